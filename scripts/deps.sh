@@ -1,0 +1,32 @@
+# Sourced by the run and test scripts: installs the Debian packages that are missing.
+# ensure_packages PKG... installs only what dpkg does not already have.
+
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo ">> installing Debian packages: ${missing[*]}"
+    local apt=(apt-get)
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+            apt=(sudo apt-get)
+        else
+            echo "!! cannot install packages: not root and no password-less sudo. Run:" >&2
+            echo "   sudo apt-get install -y ${missing[*]}" >&2
+            exit 1
+        fi
+    fi
+    # The package lists of a fresh machine are empty or old.
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}"
+}
+
+# Packages that building the program needs.
+BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libqt6gui6 fonts-liberation2)

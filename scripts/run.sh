@@ -1,0 +1,31 @@
+#!/bin/bash
+# Builds the calculator (incrementally) and starts it. Without a display it shows the window on a
+# virtual screen and writes a screenshot instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+
+ensure_packages "${BUILD_PACKAGES[@]}"
+build=build/release
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    echo ">> configuring $build"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF
+fi
+echo ">> building $build"
+cmake --build "$build" --target KelvoCalculator
+
+program="$build/app/KelvoCalculator"
+if [ ! -x "$program" ]; then
+    echo "!! the main window is not built yet: there is no program to start." >&2
+    exit 1
+fi
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo ">> starting $program"
+    exec "$program"
+fi
+
+ensure_packages xvfb xauth imagemagick
+shot=${KELVO_SCREENSHOT:-build/screenshot.png}
+echo ">> no display: showing the window on a virtual screen (Xvfb) and saving a screenshot"
+exec scripts/screenshot.sh "$program" "$shot"

@@ -1,0 +1,19 @@
+#!/bin/bash
+# Builds everything (incrementally, warnings as errors) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+
+ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
+    xvfb xauth x11-xserver-utils xdotool imagemagick
+build=build/test
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    echo ">> configuring $build"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON
+fi
+echo ">> building $build"
+cmake --build "$build"
+echo ">> running the tests"
+# The widget tests run on the offscreen platform; nothing here needs a display.
+unset DISPLAY WAYLAND_DISPLAY
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

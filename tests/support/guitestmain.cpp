@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <clocale>
+
+#include "tests/support/modalwatchdog.h"
+
+int main(int argc, char** argv) {
+    // A display given by the caller (Xvfb, a desktop) is kept; otherwise no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    // QApplication takes the locale of the environment; the tests run in C whatever it is.
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(QLocale::c());
+    ::testing::InitGoogleTest(&argc, argv);
+    kelvo::test::ModalWatchdog watchdog;
+    return RUN_ALL_TESTS();
+}
