@@ -1,0 +1,23 @@
+#include <QApplication>
+#include <QFont>
+
+#include "app/main.h"
+
+int main(int argc, char** argv) {
+    // The window scales itself to the screen's resolution, pixel for pixel; Qt must not scale
+    // it a second time. A user's own setting is kept.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    }
+    // The program takes no arguments, not even Qt's own.
+    int appArgc = argc > 0 ? 1 : 0;
+    QApplication app(appArgc, argv);
+    // The window was designed in faces that Linux lacks; these stand in, Cyrillic included.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+
+    TForm1 window;
+    Form1 = &window;
+    window.show();
+    return app.exec();
+}

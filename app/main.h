@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "calc/notifycalculator.h"
+#include "platform/form.h"
+
+namespace Ui {
+class TForm1;
+}
+
+// The calculator's one window. Everything on it comes from its form definition; this class holds
+// the handlers of its events.
+class TForm1 : public TForm {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The controls of the form, by their names in the form definition.
+    const Ui::TForm1& controls() const { return *ui_; }
+
+public slots:
+    void But1Click();
+    void But2Click();
+    void But3Click();
+    void MessageLengthChange();
+    void FormActivate();
+    void Panel1Resize();
+    void bExitClick();
+
+private:
+    std::unique_ptr<Ui::TForm1> ui_;
+    std::unique_ptr<kelvo::NotifyCalculator> calc_;
+    // The window takes its final size once, on its first activation.
+    bool sizeLocked_ = false;
+};
+
+// The program's main window while it exists.
+extern TForm1* Form1;
