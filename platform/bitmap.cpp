@@ -1,0 +1,104 @@
+#include "platform/bitmap.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// Blank bitmaps are made in the format the screen shows without conversion.
+constexpr QImage::Format kBlankFormat = QImage::Format_RGB32;
+
+}  // namespace
+
+TBitmap::TBitmap() = default;
+
+TBitmap::~TBitmap() {
+    closeCanvas();
+}
+
+void TBitmap::setWidth(int width) {
+    resize(qMax(0, width), m_height);
+}
+
+void TBitmap::setHeight(int height) {
+    resize(m_width, qMax(0, height));
+}
+
+void TBitmap::resize(int width, int height) {
+    if (width == m_width && height == m_height) {
+        return;
+    }
+    closeCanvas();
+    QImage resized;
+    if (width > 0 && height > 0) {
+        // A palette picture cannot be painted on, so a resized one becomes true-colour.
+        const bool keep = !m_image.isNull() && m_image.format() != QImage::Format_Indexed8;
+        resized = QImage(width, height, keep ? m_image.format() : kBlankFormat);
+        const bool covered =
+            !m_image.isNull() && m_image.width() >= width && m_image.height() >= height;
+        if (!covered) {
+            resized.fill(Qt::white);
+        }
+        if (!m_image.isNull()) {
+            QPainter painter(&resized);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(0, 0, m_image);
+        }
+    }
+    m_width = width;
+    m_height = height;
+    m_image = resized;
+}
+
+void TBitmap::assign(const TBitmap& source) {
+    if (&source == this) {
+        return;
+    }
+    closeCanvas();
+    m_image = source.image().copy();
+    m_width = source.width();
+    m_height = source.height();
+}
+
+void TBitmap::assign(const QImage& source) {
+    closeCanvas();
+    // A deep copy: later drawing on either side never shows on the other.
+    m_image = source.copy();
+    m_width = source.width();
+    m_height = source.height();
+}
+
+void TBitmap::assign(const QPixmap& source) {
+    assign(source.toImage());
+}
+
+void TBitmap::convertTo(QImage::Format format) {
+    if (m_image.isNull() || m_image.format() == format) {
+        return;
+    }
+    closeCanvas();
+    m_image.convertTo(format);
+}
+
+QPainter& TBitmap::canvas() {
+    if (!m_canvas) {
+        // Painting needs a true-colour surface; a palette picture is recoded first.
+        if (!m_image.isNull() && m_image.format() == QImage::Format_Indexed8) {
+            m_image.convertTo(QImage::Format_RGB32);
+        }
+        m_canvas = std::make_unique<QPainter>();
+        if (!m_image.isNull()) {
+            m_canvas->begin(&m_image);
+        }
+    }
+    return *m_canvas;
+}
+
+const QImage& TBitmap::image() const {
+    closeCanvas();
+    return m_image;
+}
+
+void TBitmap::closeCanvas() const {
+    m_canvas.reset();
+}

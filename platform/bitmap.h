@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+
+#include <memory>
+
+class QPainter;
+class QPixmap;
+
+// A picture with its own size and a canvas to draw on. Width and height are kept apart from the
+// pixels, so a bitmap can be W x 0 (no pixels) and still report its width.
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool empty() const { return m_width <= 0 || m_height <= 0; }
+
+    // Keeps the picture's top-left part; new area is white.
+    void setWidth(int width);
+    void setHeight(int height);
+
+    // Copies a picture in its own pixel format (8-bit palette pictures stay so).
+    void assign(const TBitmap& source);
+    void assign(const QImage& source);
+    void assign(const QPixmap& source);
+
+    // Recodes the pixels, e.g. to the screen's format so that copies from it need no conversion.
+    void convertTo(QImage::Format format);
+
+    // A painter open on the picture; it stays valid until the size or picture next changes.
+    QPainter& canvas();
+
+    // The pixels, with any drawing through the canvas finished; null when the bitmap is empty.
+    const QImage& image() const;
+
+private:
+    void resize(int width, int height);
+    void closeCanvas() const;
+
+    int m_width = 0;
+    int m_height = 0;
+    QImage m_image;
+    mutable std::unique_ptr<QPainter> m_canvas;
+};

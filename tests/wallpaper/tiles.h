@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+
+namespace kelvo::test {
+
+// A tile whose every pixel tells where in the tile it lies, so a misplaced copy shows.
+inline QImage coordinateTile(int width, int height) {
+    QImage tile(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            tile.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, 0x80 | ((x >> 8) << 3) | (y >> 8)));
+        }
+    }
+    return tile;
+}
+
+// An 8-bit palette tile like the window's wallpaper: 256 distinct colours, no two neighbours alike.
+inline QImage paletteTile(int width, int height) {
+    QImage tile(width, height, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i) {
+        colours.append(qRgb(i, 255 - i, (i * 37) & 0xFF));
+    }
+    tile.setColorTable(colours);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            tile.setPixel(x, y, static_cast<uint>((x * 7 + y * 31) & 0xFF));
+        }
+    }
+    return tile;
+}
+
+// A target filled with a colour no tile above contains.
+inline QImage filledTarget(QSize size) {
+    QImage target(size, QImage::Format_RGB32);
+    target.fill(qRgb(1, 254, 3));
+    return target;
+}
+
+}  // namespace kelvo::test

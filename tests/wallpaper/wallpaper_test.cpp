@@ -1,0 +1,239 @@
+#include "controls/RyxWallPaperBMP.h"
+
+#include <gtest/gtest.h>
+
+#include <QMetaProperty>
+#include <QPainter>
+#include <QTest>
+
+#include "tests/wallpaper/tiles.h"
+
+namespace {
+
+using kelvo::test::coordinateTile;
+using kelvo::test::filledTarget;
+using kelvo::test::paletteTile;
+
+QImage render(TRyxWallPaperBMP& control) {
+    QImage target = filledTarget(control.size());
+    control.render(&target);
+    return target;
+}
+
+// Counts the paints it receives, to see that a write asks for one.
+class CountingWallpaper : public TRyxWallPaperBMP {
+public:
+    using TRyxWallPaperBMP::TRyxWallPaperBMP;
+    int paints = 0;
+
+protected:
+    void Paint() override {
+        ++paints;
+        TRyxWallPaperBMP::Paint();
+    }
+};
+
+struct TilingCase {
+    const char* name;
+    QImage tile;
+    QSize area;
+};
+
+void PrintTo(const TilingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WallpaperTiling : public testing::TestWithParam<TilingCase> {};
+
+TEST_P(WallpaperTiling, EveryPixelIsTheTilePixelAtItsOffsetFromTheLastTileCorner) {
+    const TilingCase& c = GetParam();
+    TRyxWallPaperBMP control;
+    control.resize(c.area);
+    control.setBitmap(c.tile);
+    const QImage shown = render(control);
+    const int w = c.tile.width(), h = c.tile.height();
+    for (int y = 0; y < c.area.height(); ++y) {
+        for (int x = 0; x < c.area.width(); ++x) {
+            ASSERT_EQ(QColor(shown.pixel(x, y)), QColor(c.tile.pixel(x % w, y % h)))
+                << "at " << x << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tiles, WallpaperTiling,
+    testing::Values(
+        // Three columns, the third ending at the right edge; three rows, the third cut off.
+        TilingCase{"window_tile_three_columns_three_rows", paletteTile(114, 109), {342, 290}},
+        TilingCase{"true_colour_tile", coordinateTile(114, 109), {342, 290}},
+        TilingCase{"tile_larger_than_the_control", coordinateTile(300, 200), {120, 80}},
+        TilingCase{"one_pixel_tile", coordinateTile(1, 1), {17, 9}},
+        TilingCase{"tile_wider_than_tall_area", coordinateTile(40, 300), {130, 50}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wallpaper, LastColumnOfTheWindowTileEndsExactlyAtTheRightEdge) {
+    const QImage tile = coordinateTile(114, 109);
+    TRyxWallPaperBMP control;
+    control.resize(342, 290);
+    control.setBitmap(tile);
+    const QImage shown = render(control);
+    // The rightmost column is the tile's last column; the bottom row is row 290 - 2 * 109 - 1.
+    for (int y = 0; y < 290; ++y) {
+        ASSERT_EQ(shown.pixel(341, y), tile.pixel(113, y % 109));
+    }
+    EXPECT_EQ(shown.pixel(0, 289), tile.pixel(0, 289 - 2 * 109));
+    EXPECT_NE(shown.pixel(0, 289), tile.pixel(0, 108));
+}
+
+struct BlankCase {
+    const char* name;
+    void (*prepare)(TRyxWallPaperBMP&);
+};
+
+void PrintTo(const BlankCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WallpaperDrawsNothing : public testing::TestWithParam<BlankCase> {};
+
+TEST_P(WallpaperDrawsNothing, TargetStaysExactlyAsItWas) {
+    TRyxWallPaperBMP control;
+    control.resize(200, 150);
+    GetParam().prepare(control);
+    const QImage before = filledTarget(control.size());
+    EXPECT_EQ(render(control), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tiles, WallpaperDrawsNothing,
+    testing::Values(BlankCase{"new_control_empty_tile", [](TRyxWallPaperBMP&) {}},
+                    BlankCase{"zero_height_tile",
+                              [](TRyxWallPaperBMP& c) {
+                                  TBitmap flat;
+                                  flat.setWidth(50);
+                                  c.setBitmap(&flat);
+                              }},
+                    BlankCase{"zero_width_tile",
+                              [](TRyxWallPaperBMP& c) {
+                                  TBitmap thin;
+                                  thin.setHeight(50);
+                                  c.setBitmap(&thin);
+                              }},
+                    BlankCase{"tile_height_set_to_zero_by_other_means",
+                              [](TRyxWallPaperBMP& c) {
+                                  c.setBitmap(coordinateTile(20, 20));
+                                  c.tile().setHeight(0);
+                              }},
+                    BlankCase{"no_bitmap_written_after_a_tile",
+                              [](TRyxWallPaperBMP& c) {
+                                  c.setBitmap(coordinateTile(20, 20));
+                                  c.setBitmap(static_cast<const TBitmap*>(nullptr));
+                              }},
+                    BlankCase{"null_pixmap_written_after_a_tile",
+                              [](TRyxWallPaperBMP& c) {
+                                  c.setBitmap(coordinateTile(20, 20));
+                                  c.setBitmap(QPixmap());
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wallpaper, WritingNoBitmapEmptiesTheTile) {
+    TRyxWallPaperBMP control;
+    control.setBitmap(coordinateTile(20, 30));
+    control.setBitmap(QPixmap());
+    EXPECT_EQ(control.tile().width(), 0);
+    EXPECT_EQ(control.tile().height(), 0);
+    EXPECT_TRUE(control.bitmap().isNull());
+}
+
+struct WriteCase {
+    const char* name;
+    void (*write)(TRyxWallPaperBMP&);
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WallpaperWrite : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(WallpaperWrite, AsksForARepaint) {
+    QWidget window;
+    window.resize(120, 90);
+    auto* control = new CountingWallpaper(&window);
+    control->setBitmap(coordinateTile(10, 10));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->paints > 0; }));
+    control->paints = 0;
+    GetParam().write(*control);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control->paints > 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, WallpaperWrite,
+    testing::Values(
+        WriteCase{"a_picture", [](TRyxWallPaperBMP& c) { c.setBitmap(coordinateTile(5, 5)); }},
+        WriteCase{"no_bitmap",
+                  [](TRyxWallPaperBMP& c) { c.setBitmap(static_cast<const TBitmap*>(nullptr)); }},
+        WriteCase{"null_pixmap", [](TRyxWallPaperBMP& c) { c.setBitmap(QPixmap()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wallpaper, ChangingTheWrittenBitmapLaterLeavesThePictureAlone) {
+    TBitmap source;
+    source.assign(coordinateTile(30, 20));
+    TRyxWallPaperBMP control;
+    control.resize(90, 60);
+    control.setBitmap(&source);
+    const QImage before = render(control);
+
+    source.canvas().fillRect(0, 0, 30, 20, Qt::red);
+    source.setWidth(7);
+    control.update();
+    EXPECT_EQ(render(control), before);
+    EXPECT_EQ(control.tile().width(), 30);
+}
+
+TEST(Wallpaper, ChangingTheWrittenPixmapLaterLeavesThePictureAlone) {
+    QPixmap source = QPixmap::fromImage(coordinateTile(30, 20));
+    TRyxWallPaperBMP control;
+    control.resize(90, 60);
+    control.setBitmap(source);
+    const QImage before = render(control);
+
+    QPainter(&source).fillRect(0, 0, 30, 20, Qt::red);
+    EXPECT_EQ(render(control), before);
+}
+
+TEST(Wallpaper, NewControlIsClientAlignedOpaqueAndHasNoSize) {
+    TRyxWallPaperBMP control;
+    EXPECT_EQ(control.align(), kelvo::alClient);
+    EXPECT_TRUE(control.testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(control.size(), QSize(0, 0));
+    EXPECT_TRUE(control.tile().empty());
+    EXPECT_FALSE(control.testAttribute(Qt::WA_NativeWindow));
+}
+
+TEST(Wallpaper, PublishesItsPropertiesInTheFormsOrder) {
+    const QMetaObject& meta = TRyxWallPaperBMP::staticMetaObject;
+    QStringList names;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        names << QString::fromLatin1(meta.property(i).name());
+    }
+    EXPECT_EQ(names, QStringList({"Align", "Bitmap", "Height", "Width"}));
+    EXPECT_TRUE(meta.property(meta.indexOfProperty("Bitmap")).isStored());
+}
+
+TEST(Wallpaper, PropertiesWrittenByNameReachTheControl) {
+    QWidget parent;
+    parent.resize(200, 100);
+    auto* control = new TRyxWallPaperBMP(&parent);
+    ASSERT_TRUE(control->setProperty("Align", QVariant::fromValue(kelvo::alNone)));
+    ASSERT_TRUE(control->setProperty("Width", 33));
+    ASSERT_TRUE(control->setProperty("Height", 44));
+    ASSERT_TRUE(control->setProperty("Bitmap", QPixmap::fromImage(coordinateTile(8, 9))));
+    EXPECT_EQ(control->size(), QSize(33, 44));
+    EXPECT_EQ(control->tile().width(), 8);
+    EXPECT_EQ(control->tile().height(), 9);
+}
+
+}  // namespace
