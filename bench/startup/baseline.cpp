@@ -1,0 +1,21 @@
+// The plain Qt window that the program's start-up is measured against: same size, one label and
+// one line edit, nothing else.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Расчет параметров оповещения KELVO"));
+    window.resize(346, 333);
+
+    auto* label = new QLabel(QStringLiteral("Время дозвона до абонента:"), &window);
+    label->setGeometry(10, 16, 190, 16);
+    auto* edit = new QLineEdit(QStringLiteral("30"), &window);
+    edit->setGeometry(210, 12, 95, 24);
+
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,213 @@
+// mapprobe: starts one program on $DISPLAY and reports, from X events alone, how long after its
+// exec the first top-level window is mapped and when its first paint is done, then its VmRSS.
+//
+//   mapprobe [--timeout S] [--rss-delay S] [--settle-gap MS] -- PROGRAM [ARG...]
+//
+// Prints one line of key=value pairs: map_ms, paint_first_ms, paint_ms (end of the first burst of
+// drawing after the map: the last damage before a pause longer than the settle gap), damage
+// events, window geometry, rss_kb and pss_kb sampled rss-delay seconds after the map.
+// Exit status: 0 done, 2 timed out, 3 the program ended before mapping a window, 1 other errors.
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static double now_ms(void) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (double)ts.tv_sec * 1e3 + (double)ts.tv_nsec / 1e6;
+}
+
+// Windows vanish while we attach damage to them; such errors are expected and harmless.
+static int ignore_x_error(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
+// Reads "Key:   123 kB" from a /proc file; -1 when absent.
+static long proc_kb(pid_t pid, const char* file, const char* key) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/%s", (int)pid, file);
+    FILE* f = fopen(path, "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long kb = -1;
+    size_t n = strlen(key);
+    while (fgets(line, sizeof line, f)) {
+        if (strncmp(line, key, n) == 0 && line[n] == ':') {
+            kb = strtol(line + n + 1, NULL, 10);
+            break;
+        }
+    }
+    fclose(f);
+    return kb;
+}
+
+// Ends the program: SIGTERM, then SIGKILL if it lingers for three seconds.
+static void stop_child(pid_t pid) {
+    if (waitpid(pid, NULL, WNOHANG) == pid)
+        return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 300; i++) {
+        if (waitpid(pid, NULL, WNOHANG) == pid)
+            return;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, NULL, 0);
+}
+
+static void usage(void) {
+    fprintf(
+        stderr,
+        "usage: mapprobe [--timeout S] [--rss-delay S] [--settle-gap MS] -- PROGRAM [ARG...]\n");
+    exit(1);
+}
+
+int main(int argc, char** argv) {
+    double timeout_s = 30, rss_delay_s = 1, settle_gap_ms = 100;
+    int i = 1;
+    for (; i < argc; i++) {
+        if (strcmp(argv[i], "--") == 0) {
+            i++;
+            break;
+        }
+        if (i + 1 >= argc)
+            usage();
+        if (strcmp(argv[i], "--timeout") == 0)
+            timeout_s = atof(argv[++i]);
+        else if (strcmp(argv[i], "--rss-delay") == 0)
+            rss_delay_s = atof(argv[++i]);
+        else if (strcmp(argv[i], "--settle-gap") == 0)
+            settle_gap_ms = atof(argv[++i]);
+        else
+            usage();
+    }
+    if (i >= argc)
+        usage();
+    char** command = argv + i;
+
+    Display* display = XOpenDisplay(NULL);
+    if (!display) {
+        fprintf(stderr, "mapprobe: cannot open display %s\n", XDisplayName(NULL));
+        return 1;
+    }
+    int damage_event, damage_error;
+    if (!XDamageQueryExtension(display, &damage_event, &damage_error)) {
+        fprintf(stderr, "mapprobe: the X server has no DAMAGE extension\n");
+        return 1;
+    }
+    XSetErrorHandler(ignore_x_error);
+    Window root = DefaultRootWindow(display);
+    // Selected before the fork, so no window of the program can be created unseen.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+
+    // The child holds a close-on-exec pipe: its end-of-file marks the moment exec succeeded.
+    int gate[2];
+    if (pipe2(gate, O_CLOEXEC) != 0)
+        return 1;
+    pid_t pid = fork();
+    if (pid < 0)
+        return 1;
+    if (pid == 0) {
+        close(gate[0]);
+        close(ConnectionNumber(display));
+        execvp(command[0], command);
+        int err = errno;
+        ssize_t ignored = write(gate[1], &err, sizeof err);
+        (void)ignored;
+        _exit(127);
+    }
+    close(gate[1]);
+    int exec_errno = 0;
+    ssize_t got;
+    do {
+        got = read(gate[0], &exec_errno, sizeof exec_errno);
+    } while (got < 0 && errno == EINTR);
+    double t0 = now_ms();
+    close(gate[0]);
+    if (got > 0) {
+        fprintf(stderr, "mapprobe: cannot run %s: %s\n", command[0], strerror(exec_errno));
+        waitpid(pid, NULL, 0);
+        return 1;
+    }
+
+    Window window = None;
+    double map_t = -1, paint_first = -1, paint_end = -1;
+    int burst_open = 1, damage_events = 0, exited = 0;
+    XWindowAttributes geometry = {0};
+    double deadline = t0 + timeout_s * 1e3;
+    int fd = ConnectionNumber(display);
+    for (;;) {
+        while (XPending(display)) {
+            XEvent ev;
+            XNextEvent(display, &ev);
+            double t = now_ms();
+            if (ev.type == CreateNotify && ev.xcreatewindow.parent == root &&
+                !ev.xcreatewindow.override_redirect) {
+                XDamageCreate(display, ev.xcreatewindow.window, XDamageReportRawRectangles);
+            } else if (ev.type == MapNotify && ev.xmap.event == root && window == None &&
+                       !ev.xmap.override_redirect) {
+                window = ev.xmap.window;
+                map_t = t;
+                deadline = t + rss_delay_s * 1e3;
+                XGetWindowAttributes(display, window, &geometry);
+            } else if (ev.type == damage_event + XDamageNotify) {
+                XDamageNotifyEvent* dev = (XDamageNotifyEvent*)&ev;
+                if (window == None || dev->drawable != window)
+                    continue;
+                damage_events++;
+                if (paint_first < 0)
+                    paint_first = t;
+                if (burst_open && paint_end >= 0 && t - paint_end > settle_gap_ms)
+                    burst_open = 0;
+                if (burst_open)
+                    paint_end = t;
+            }
+        }
+        double t = now_ms();
+        if (t >= deadline)
+            break;
+        if (waitpid(pid, NULL, WNOHANG) == pid) {
+            exited = 1;
+            break;
+        }
+        struct pollfd p = {.fd = fd, .events = POLLIN};
+        double wait = deadline - t;
+        poll(&p, 1, wait > 50 ? 50 : (int)wait + 1);
+    }
+
+    if (window == None) {
+        if (!exited)
+            stop_child(pid);
+        fprintf(stderr, "mapprobe: %s\n",
+                exited ? "the program ended before mapping a window" : "timed out");
+        return exited ? 3 : 2;
+    }
+    if (exited) {
+        fprintf(stderr, "mapprobe: the program ended within %.1f s of its map\n", rss_delay_s);
+        return 3;
+    }
+    long rss = proc_kb(pid, "status", "VmRSS");
+    long pss = proc_kb(pid, "smaps_rollup", "Pss");
+    stop_child(pid);
+    printf(
+        "map_ms=%.3f paint_first_ms=%.3f paint_ms=%.3f damage_events=%d geom=%dx%d+%d+%d "
+        "rss_kb=%ld pss_kb=%ld\n",
+        map_t - t0, paint_first < 0 ? -1 : paint_first - t0, paint_end < 0 ? -1 : paint_end - t0,
+        damage_events, geometry.width, geometry.height, geometry.x, geometry.y, rss, pss);
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,211 @@
+#!/bin/bash
+# Start-up time and memory of the calculator side by side with a plain Qt window, on a private
+# Xvfb: exec -> window mapped, exec -> first paint done, and VmRSS one second after the map.
+#
+#   bench/startup/startup_bench.sh [options] [PROGRAM [ARG...]]
+#
+# PROGRAM defaults to build/release/app/KelvoCalculator, which is then built first (incrementally,
+# configured like scripts/run.sh). The baseline and the probe are built from bench/startup into
+# build/startup-bench (Release). Runs alternate A B A B: one warm-up round, then N rounds.
+#
+# Options:
+#   -n N             measured rounds                                              [10]
+#   -w N             warm-up rounds, not counted                                  [1]
+#   --xft-dpi D      set the X resource Xft.dpi (Qt scales windows by D/96)       [not set]
+#   --baseline PATH  the window to compare with         [build/startup-bench/startup_baseline]
+#   --rss-delay S    seconds after the map to read VmRSS                          [1]
+#   --settle-gap MS  first paint is done at the last damage before a pause of MS  [100]
+#   --screen WxHxD   Xvfb screen                                                  [1280x1024x24]
+#   --no-dbus        no session bus (default: a private one, as on a desktop)
+#   --tsv FILE       append one row per measured run
+#   -q               no line per run
+# Ends with lines "RESULT ..." (medians) and "RATIO ..." (medians of the pairwise ratios A/B).
+set -euo pipefail
+
+die() {
+    echo "startup_bench: $*" >&2
+    exit 1
+}
+abspath() { # a path as given from the caller's folder; a bare name stays a command
+    case $1 in */*) realpath -m -- "$1" ;; *) echo "$1" ;; esac
+}
+
+rounds=10 warmup=1 xft_dpi= baseline= rss_delay=1 settle_gap=100 screen=1280x1024x24
+dbus=1 tsv= quiet=0
+while [ $# -gt 0 ]; do
+    case $1 in
+        -n) rounds=${2:?}; shift 2 ;;
+        -w) warmup=${2:?}; shift 2 ;;
+        --xft-dpi) xft_dpi=${2:?}; shift 2 ;;
+        --baseline) baseline=$(abspath "${2:?}"); shift 2 ;;
+        --rss-delay) rss_delay=${2:?}; shift 2 ;;
+        --settle-gap) settle_gap=${2:?}; shift 2 ;;
+        --screen) screen=${2:?}; shift 2 ;;
+        --no-dbus) dbus=0; shift ;;
+        --tsv) tsv=$(abspath "${2:?}"); shift 2 ;;
+        -q) quiet=1; shift ;;
+        -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+        --) shift; break ;;
+        -*) die "unknown option $1 (try --help)" ;;
+        *) break ;;
+    esac
+done
+for v in "$rounds" "$warmup"; do [[ $v =~ ^[0-9]+$ ]] || die "-n and -w take whole numbers"; done
+[ "$rounds" -ge 1 ] || die "-n must be at least 1"
+program=()
+if [ $# -gt 0 ]; then
+    program=("$(abspath "$1")" "${@:2}")
+fi
+
+cd "$(dirname "$0")/../.."
+for tool in Xvfb cmake realpath; do
+    command -v "$tool" >/dev/null || die "$tool not found (Debian: xvfb, cmake, coreutils)"
+done
+
+helpers=build/startup-bench
+if [ ! -f "$helpers/CMakeCache.txt" ]; then
+    cmake -S bench/startup -B "$helpers" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$helpers" >/dev/null || die "cannot build bench/startup"
+probe=$PWD/$helpers/startup_mapprobe
+[ -x "$probe" ] || die "the probe was not built: it needs libx11-dev and libxdamage-dev"
+[ -n "$baseline" ] || baseline=$PWD/$helpers/startup_baseline
+
+if [ ${#program[@]} -eq 0 ]; then
+    release=build/release
+    if [ ! -f "$release/CMakeCache.txt" ]; then
+        cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+            -DKELVO_BENCH=OFF >/dev/null
+    fi
+    cmake --build "$release" --target KelvoCalculator >/dev/null ||
+        die "cannot build $release/app/KelvoCalculator (name another program to measure)"
+    program=("$PWD/$release/app/KelvoCalculator")
+fi
+
+# A fresh home and bus for the whole run, so nothing of the caller's desktop leaks in.
+tmp=$(mktemp -d /tmp/kelvo-startup.XXXXXX)
+xvfb_pid= dbus_pid=
+cleanup() {
+    [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# -displayfd lets the server pick a free display number itself.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$tmp/display" \
+    >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do
+    [ -s "$tmp/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb failed: $(tail -3 "$tmp/xvfb.log")"
+    sleep 0.025
+done
+[ -s "$tmp/display" ] || die "Xvfb did not start"
+export DISPLAY=:$(head -1 "$tmp/display")
+if [ -n "$xft_dpi" ]; then
+    command -v xrdb >/dev/null || die "--xft-dpi needs xrdb (Debian: x11-xserver-utils)"
+    printf 'Xft.dpi: %s\n' "$xft_dpi" | xrdb -nocpp -merge -
+    xrdb -query | grep -q "^Xft.dpi:[[:space:]]*$xft_dpi\$" || die "xrdb did not set Xft.dpi"
+fi
+
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_CACHE_HOME=$tmp/home/.cache
+export XDG_DATA_HOME=$tmp/home/.local/share XDG_RUNTIME_DIR=$tmp/run
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+if [ "$dbus" = 1 ]; then
+    command -v dbus-daemon >/dev/null || die "dbus-daemon not found (or use --no-dbus)"
+    dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
+        4>"$tmp/bus.address" 5>"$tmp/bus.pid"
+    dbus_pid=$(head -1 "$tmp/bus.pid")
+    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$tmp/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+fi
+
+kv() { # kv KEY LINE -> the value of KEY=value
+    local re="(^| )$1=([^ ]*)"
+    [[ $2 =~ $re ]] && echo "${BASH_REMATCH[2]}"
+}
+stats() { # numbers, one a line -> "median min max"
+    sort -g | awk 'NF { v[++n] = $1 }
+        END { if (!n) { print "nan nan nan"; exit }
+              m = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+              printf "%.6g %.6g %.6g\n", m, v[1], v[n] }'
+}
+
+names=("$(basename "${program[0]}")" "$(basename "$baseline")")
+[ "${names[0]}" = "${names[1]}" ] && names[1]="${names[1]}(B)"
+declare -A got # got[slot,round,metric]
+run_one() {    # run_one SLOT ROUND
+    local slot=$1 round=$2 out
+    local -a cmd
+    if [ "$slot" = 0 ]; then cmd=("${program[@]}"); else cmd=("$baseline"); fi
+    if ! out=$("$probe" --rss-delay "$rss_delay" --settle-gap "$settle_gap" -- "${cmd[@]}" \
+        2>>"$tmp/programs.log"); then
+        tail -5 "$tmp/programs.log" >&2
+        die "run of ${names[slot]} failed"
+    fi
+    local map paint rss geom
+    map=$(kv map_ms "$out") paint=$(kv paint_ms "$out") rss=$(kv rss_kb "$out")
+    geom=$(kv geom "$out")
+    [[ $paint == -* ]] && die "${names[slot]} mapped its window but never painted it"
+    [ "$quiet" = 1 ] || printf '  %-6s %-22s map %7.1f ms  painted %7.1f ms  rss %6d kB  %s\n' \
+        "$round" "${names[slot]}" "$map" "$paint" "$rss" "$geom"
+    [ "$round" = warm ] && return 0
+    got[$slot,$round,map]=$map got[$slot,$round,paint]=$paint got[$slot,$round,rss]=$rss
+    if [ -n "$tsv" ]; then
+        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -Is)" "${names[slot]}" "$round" "$map" \
+            "$paint" "$rss" "$geom" >>"$tsv"
+    fi
+    sleep 0.2
+}
+
+echo "# startup bench: Xvfb $DISPLAY $screen${xft_dpi:+, Xft.dpi $xft_dpi};" \
+    "session bus $([ "$dbus" = 1 ] && echo private || echo none); $warmup warm-up + $rounds" \
+    "rounds A B; rss at map + ${rss_delay} s; $(nproc) cpus, load $(cut -d' ' -f1 /proc/loadavg)"
+echo "# A = ${program[*]}"
+echo "# B = $baseline"
+echo "# mapped: exec -> MapNotify; painted: exec -> end of the first burst of drawing after it"
+for ((r = 1; r <= warmup; r++)); do run_one 0 warm; run_one 1 warm; done
+for ((r = 1; r <= rounds; r++)); do run_one 0 "$r"; run_one 1 "$r"; done
+
+summary_of() { # summary_of SLOT METRIC -> "median min max"
+    local r
+    for ((r = 1; r <= rounds; r++)); do echo "${got[$1,$r,$2]}"; done | stats
+}
+ratios() { # ratios METRIC -> "median min max" of A/B per round
+    local r
+    for ((r = 1; r <= rounds; r++)); do
+        awk -v a="${got[0,$r,$1]}" -v b="${got[1,$r,$1]}" 'BEGIN { printf "%.4f\n", a / b }'
+    done | stats
+}
+echo "# load $(cut -d' ' -f1 /proc/loadavg)"
+printf '%-24s %10s %10s %10s\n' "" median min max
+for slot in 0 1; do
+    for metric in map paint rss; do
+        read -r med lo hi <<<"$(summary_of $slot $metric)"
+        case $metric in
+            map) what="mapped (ms)" ;; paint) what="painted (ms)" ;; rss) what="VmRSS (kB)" ;;
+        esac
+        printf '%-24s %10s %10s %10s\n' "$([ "$slot" = 0 ] && echo A || echo B) $what" \
+            "$med" "$lo" "$hi"
+    done
+    line="RESULT name=${names[slot]} rounds=$rounds"
+    for metric in map paint rss; do
+        read -r med lo hi <<<"$(summary_of $slot $metric)"
+        line+=" ${metric}_med=$med ${metric}_min=$lo ${metric}_max=$hi"
+    done
+    echo "$line"
+done
+line="RATIO a=${names[0]} b=${names[1]} pairs=$rounds"
+for metric in map paint rss; do
+    read -r med lo hi <<<"$(ratios $metric)"
+    printf '%-24s %10s %10s %10s\n' "A/B $metric, pairwise" "$med" "$lo" "$hi"
+    line+=" ${metric}_ratio_med=$med ${metric}_ratio_min=$lo ${metric}_ratio_max=$hi"
+done
+echo "$line"

@@ -1,0 +1,35 @@
+#!/bin/bash
+# Installs the build into a scratch prefix and validates what a desktop reads from it.
+#   check_install.sh BUILD_DIR APP_ID HAVE_PROGRAM(0|1)
+set -euo pipefail
+build=$1 id=$2 have_program=$3
+for tool in desktop-file-validate appstreamcli file; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool not found (Debian: desktop-file-utils, appstream, file)"; exit 1; }
+done
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+icon=$prefix/share/icons/hicolor/32x32/apps/$id.png
+fail() { echo "FAIL: $*"; exit 1; }
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $id.metainfo.xml"
+
+# What the entry and the metadata name must be what was installed.
+[ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "the desktop entry's Icon is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metadata does not launch $id.desktop"
+[ -f "$icon" ] || fail "no icon at share/icons/hicolor/32x32/apps/$id.png"
+file -b "$icon" | grep -q '^PNG image data, 32 x 32,' || fail "the icon is not a 32 x 32 PNG: $(file -b "$icon")"
+
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+if [ "$have_program" = 1 ]; then
+    [ -x "$prefix/bin/$exec_name" ] || fail "the desktop entry runs $exec_name, which is not in bin/"
+    grep -q "<binary>$exec_name</binary>" "$metainfo" || fail "the metadata does not provide $exec_name"
+else
+    echo "note: no program target in this build; checked the desktop files and the icon only"
+fi
+echo "installed and valid: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
