@@ -1,7 +1,7 @@
 #include <QApplication>
-#include <QFont>
 
 #include "app/main.h"
+#include "platform/fontsubstitutes.h"
 
 int main(int argc, char** argv) {
     // The window scales itself to the screen's resolution, pixel for pixel; Qt must not scale
@@ -12,9 +12,7 @@ int main(int argc, char** argv) {
     // The program takes no arguments, not even Qt's own.
     int appArgc = argc > 0 ? 1 : 0;
     QApplication app(appArgc, argv);
-    // The window was designed in faces that Linux lacks; these stand in, Cyrillic included.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    FontSubstitutes::install();
 
     TForm1 window;
     Form1 = &window;

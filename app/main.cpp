@@ -4,12 +4,13 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : TForm(parent), ui_(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(int screenPpi, QWidget* parent)
+    : TForm(parent), ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
     calc_ = std::make_unique<kelvo::NotifyCalculator>(
         kelvo::NotifyFields{*ui_->RingLength, *ui_->MessageLength, *ui_->AbonentsCount,
                             *ui_->ChannelsCount, *ui_->NotifyLength});
-    loaded();
+    loaded(screenPpi);
 }
 
 TForm1::~TForm1() {

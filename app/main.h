@@ -15,7 +15,8 @@ class TForm1 : public TForm {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Built for a screen of screenPpi pixels per inch: the primary screen's unless told.
+    explicit TForm1(int screenPpi = screenPixelsPerInch(), QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The controls of the form, by their names in the form definition.

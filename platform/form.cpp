@@ -93,7 +93,7 @@ void TForm::showEvent(QShowEvent* e) {
     activateWindow();
 }
 
-void TForm::loaded() {
+void TForm::loaded(int screenPpi) {
     auto applyFontHeight = [](QWidget* w) {
         bool ok = false;
         const int h = w->property("FontHeight").toInt(&ok);
@@ -107,7 +107,7 @@ void TForm::loaded() {
     for (QWidget* w : findChildren<QWidget*>()) {
         applyFontHeight(w);
     }
-    scaleToScreen(screenPixelsPerInch());
+    scaleToScreen(screenPpi);
 }
 
 int TForm::screenPixelsPerInch() {

@@ -42,8 +42,8 @@ public:
 
     // Finishes loading the form definition: applies each control's stored font height (the
     // "FontHeight" property, negative for a character height in pixels), then fits the design to
-    // the screen.
-    void loaded();
+    // a screen of screenPpi pixels per inch.
+    void loaded(int screenPpi);
     // Fits the loaded design to a screen of screenPpi: converts the window font, measures the
     // height of "0" in it and scales every control when that differs from the design's.
     void scaleToScreen(int screenPpi);

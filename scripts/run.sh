@@ -25,7 +25,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$program"
 fi
 
-ensure_packages xvfb xauth imagemagick
+ensure_packages xvfb x11-utils x11-xserver-utils xdotool imagemagick
 shot=${KELVO_SCREENSHOT:-build/screenshot.png}
 echo ">> no display: showing the window on a virtual screen (Xvfb) and saving a screenshot"
 exec scripts/screenshot.sh "$program" "$shot"

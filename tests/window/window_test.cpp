@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/main.h"
+#include "platform/beep.h"
+#include "platform/fontsubstitutes.h"
+#include "ui_main.h"
+
+QT_BEGIN_NAMESPACE
+void PrintTo(const QColor& c, std::ostream* os) {
+    *os << c.name().toStdString();
+}
+QT_END_NAMESPACE
+
+namespace {
+
+constexpr QColor kBlue(0, 0, 255);
+constexpr QColor kRed(255, 0, 0);
+
+// The window as the program builds it, unscaled (the design's 120 pixels per inch), shown.
+struct WindowTest : testing::Test {
+    std::unique_ptr<TForm1> window;
+
+    void SetUp() override {
+        FontSubstitutes::install();
+        window = std::make_unique<TForm1>(120);
+        window->show();
+        // The first activation locks the size and focuses the first field.
+        QApplication::setActiveWindow(window.get());
+        QCoreApplication::processEvents();
+    }
+    const Ui::TForm1& c() const { return window->controls(); }
+    std::vector<TRxSpinEdit*> fieldsTopToBottom() const {
+        std::vector<TRxSpinEdit*> f{c().MessageLength, c().ChannelsCount, c().NotifyLength,
+                                    c().AbonentsCount, c().RingLength};
+        std::sort(f.begin(), f.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+        return f;
+    }
+    static QColor colour(const TRxSpinEdit* f) { return f->fontQColor(); }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    void type(TRxSpinEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(field, text);
+        }
+    }
+};
+
+TEST_F(WindowTest, StartsWithTheValuesAtStartAllBlueAndMessageLengthFocusedAndSelected) {
+    std::vector<QString> texts;
+    for (TRxSpinEdit* f : fieldsTopToBottom()) {
+        texts.push_back(f->text());
+        EXPECT_EQ(colour(f), kBlue) << f->objectName().toStdString();
+    }
+    EXPECT_EQ(texts, (std::vector<QString>{"30", "15", "100", "4", "5"}));
+    EXPECT_EQ(QApplication::focusWidget(), c().MessageLength);
+    EXPECT_EQ(c().MessageLength->selectedText(), QString("15"));
+}
+
+TEST_F(WindowTest, TheFormDefinitionHoldsEveryFieldsRangeAndValueAtStart) {
+    struct Row {
+        TRxSpinEdit* field;
+        long double max;
+        const char* start;
+    };
+    for (const Row& r : {Row{c().RingLength, 120, "30"}, Row{c().MessageLength, 120, "15"},
+                         Row{c().AbonentsCount, 10000, "100"}, Row{c().ChannelsCount, 36, "4"},
+                         Row{c().NotifyLength, 3650, "5"}}) {
+        SCOPED_TRACE(r.field->objectName().toStdString());
+        EXPECT_EQ(r.field->minValue(), 1);
+        EXPECT_EQ(r.field->maxValue(), r.max);
+        EXPECT_EQ(r.field->text(), QString(r.start));
+    }
+}
+
+TEST_F(WindowTest, TabCyclesTheFieldsInTheirOwnOrder) {
+    c().MessageLength->setFocus();
+    std::vector<QString> visited;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(visited, (std::vector<QString>{"ChannelsCount", "NotifyLength", "AbonentsCount",
+                                             "RingLength", "MessageLength"}));
+}
+
+TEST_F(WindowTest, ButtonsAndPanelNeverTakeTheFocus) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{c().But1, c().But2, c().But3, c().bExit, c().Panel1}) {
+        EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->objectName().toStdString();
+    }
+    c().ChannelsCount->setFocus();
+    click(c().But1);
+    EXPECT_EQ(QApplication::focusWidget(), c().ChannelsCount);
+}
+
+TEST_F(WindowTest, EachButtonWritesItsAnswerInRed) {
+    struct Row {
+        TLMDSpeedButton* Ui::TForm1::*button;
+        TRxSpinEdit* Ui::TForm1::*target;
+        const char* expected;
+    };
+    for (const Row& r : {Row{&Ui::TForm1::But1, &Ui::TForm1::NotifyLength, "19"},
+                         Row{&Ui::TForm1::But2, &Ui::TForm1::ChannelsCount, "15"},
+                         Row{&Ui::TForm1::But3, &Ui::TForm1::AbonentsCount, "27"}}) {
+        window = std::make_unique<TForm1>(120);
+        window->show();
+        TRxSpinEdit* target = c().*r.target;
+        SCOPED_TRACE(target->objectName().toStdString());
+        click(c().*r.button);
+        EXPECT_EQ(target->text(), QString(r.expected));
+        for (TRxSpinEdit* f : {c().AbonentsCount, c().ChannelsCount, c().NotifyLength}) {
+            EXPECT_EQ(colour(f), f == target ? kRed : kBlue) << f->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(WindowTest, TypingInAnyFieldClearsTheHighlight) {
+    click(c().But1);
+    ASSERT_EQ(colour(c().NotifyLength), kRed);
+    c().RingLength->setFocus();
+    c().RingLength->end(false);
+    QTest::keyClick(c().RingLength, Qt::Key_1);
+    EXPECT_EQ(c().RingLength->text(), QString("301"));
+    EXPECT_EQ(colour(c().NotifyLength), kBlue);
+}
+
+TEST_F(WindowTest, ALetterIsRefusedWithABeep) {
+    int beeps = 0;
+    const auto old = kelvo::Beep::setHook([&] { ++beeps; });
+    c().MessageLength->setFocus();
+    c().MessageLength->end(false);
+    QTest::keyClick(c().MessageLength, Qt::Key_A);
+    kelvo::Beep::setHook(old);
+    EXPECT_EQ(c().MessageLength->text(), QString("15"));
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(WindowTest, AnEmptiedChannelsFieldReadsAsOne) {
+    type(c().ChannelsCount, "");
+    click(c().But1);
+    EXPECT_EQ(c().ChannelsCount->text(), QString(""));
+    EXPECT_EQ(c().NotifyLength->text(), QString("75"));
+}
+
+TEST_F(WindowTest, ATypedZeroChannelsThenTheTimeButtonChangesNothing) {
+    click(c().But2);  // ChannelsCount red
+    type(c().ChannelsCount, "0");
+    c().ChannelsCount->setFontColor(kRed);  // a red left over must stay red too
+    click(c().But1);
+    EXPECT_EQ(c().ChannelsCount->text(), QString("0"));
+    EXPECT_EQ(c().NotifyLength->text(), QString("5"));
+    EXPECT_EQ(colour(c().ChannelsCount), kRed);
+    EXPECT_EQ(colour(c().NotifyLength), kBlue);
+}
+
+TEST_F(WindowTest, LeavingAFieldClampsATypedNumber) {
+    type(c().ChannelsCount, "99");
+    QTest::keyClick(c().ChannelsCount, Qt::Key_Tab);
+    EXPECT_EQ(c().ChannelsCount->text(), QString("36"));
+}
+
+TEST_F(WindowTest, TheSizeLockFitsTheButtonsExactly) {
+    // The outer width makes no allowance for the frame; the height does.
+    const int frameWidth = window->frameGeometry().width() - window->width();
+    EXPECT_EQ(window->frameGeometry().width(), c().But2->x() + c().But2->width() + 10);
+    EXPECT_EQ(window->frameGeometry().width(), 348);
+    EXPECT_EQ(window->width(), 348 - frameWidth);
+    EXPECT_EQ(window->height(), 248 + 32 + 47 + 10);
+    EXPECT_EQ(c().Panel1->geometry(), QRect(0, 290, window->width(), 47));
+    EXPECT_EQ(c().BackImage2->geometry(), QRect(0, 0, window->width(), 290));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+}
+
+TEST_F(WindowTest, TheExitButtonKeepsTenPixelsFromThePanelsRightEnd) {
+    EXPECT_EQ(c().bExit->x(), c().Panel1->width() - 50);
+    EXPECT_EQ(c().bExit->y(), 4);
+}
+
+TEST_F(WindowTest, ASecondActivationChangesNothing) {
+    const QRect before = window->geometry();
+    window->resize(500, 500);  // a fixed frame refuses
+    window->FormActivate();
+    EXPECT_EQ(window->geometry(), before);
+}
+
+TEST_F(WindowTest, TheExitButtonEndsTheEventLoop) {
+    type(c().ChannelsCount, "0");  // whatever the fields hold
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        clicked = true;
+        click(c().bExit);
+    });
+    // Should the click not end the loop, this ends it and the test fails.
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(5000);
+    const int code = QApplication::exec();
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
