@@ -1,0 +1,124 @@
+#include "platform/hint.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QToolTip>
+
+#include "platform/lmdspeedbutton.h"
+#include "tests/components/looks.h"
+
+namespace {
+
+const char* const kHint =
+    "Рассчитать, сколько необходимо каналов для оповещения указанного количества абонентов за "
+    "указанное время";
+
+class HintTest : public testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(346, 100);
+        button.setGeometry(8, 20, 330, 32);
+        button.setCaption("Рассчитать количество каналов");
+        button.setHint(kHint);
+        button.setShowHint(true);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    kelvo::Hint& hint() { return button.hintControl(); }
+
+    QWidget window;
+    TLMDSpeedButton button{&window};
+};
+
+TEST_F(HintTest, AppearsAfterHalfASecondOfRestAndGoesAfterTwoAndAHalf) {
+    QElapsedTimer clock;
+    clock.start();
+    kelvo::test::enter(button, QPoint(40, 10));
+    EXPECT_FALSE(hint().isShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hint().isShown(); }, 3000));
+    const qint64 shownAt = clock.elapsed();
+    EXPECT_GE(shownAt, 500);
+    EXPECT_EQ(kelvo::Hint::shown(), &hint());
+    EXPECT_EQ(hint().window()->text(), kHint);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hint().isShown(); }, 6000));
+    EXPECT_GE(clock.elapsed() - shownAt, 2500);
+    EXPECT_EQ(kelvo::Hint::shown(), nullptr);
+    EXPECT_EQ(kelvo::Hint::kPauseMs, 500);
+    EXPECT_EQ(kelvo::Hint::kHidePauseMs, 2500);
+}
+
+TEST_F(HintTest, IsDrawnInTheSystemsHintColours) {
+    hint().setDelays(10, 2500);
+    kelvo::test::enter(button, QPoint(40, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hint().isShown(); }, 2000));
+    const QImage image = kelvo::test::render(*hint().window());
+    kelvo::test::keep(image, "hint", 2);
+    const QPalette system = QToolTip::palette();
+    EXPECT_EQ(kelvo::test::at(image, 1, 1), system.color(QPalette::ToolTipBase));
+    const QRect ink = kelvo::test::inkBox(image, system.color(QPalette::ToolTipBase),
+                                          image.rect().adjusted(1, 1, -2, -2));
+    ASSERT_FALSE(ink.isEmpty());
+    bool textColour = false;
+    for (int x = ink.left(); x <= ink.right() && !textColour; ++x) {
+        for (int y = ink.top(); y <= ink.bottom() && !textColour; ++y) {
+            textColour = kelvo::test::at(image, x, y) == system.color(QPalette::ToolTipText);
+        }
+    }
+    EXPECT_TRUE(textColour);
+    kelvo::test::leave(button);
+    EXPECT_FALSE(hint().isShown());
+}
+
+struct ShowRow {
+    const char* name;
+    bool showHint;
+    const char* text;
+    bool shown;
+};
+void PrintTo(const ShowRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class WhenShown : public HintTest, public testing::WithParamInterface<ShowRow> {};
+
+TEST_P(WhenShown, OnlyWithShowHintOnAndAText) {
+    button.setShowHint(GetParam().showHint);
+    button.setHint(GetParam().text);
+    hint().setDelays(20, 2500);
+    kelvo::test::enter(button, QPoint(40, 10));
+    QTest::qWait(150);
+    EXPECT_EQ(hint().isShown(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WhenShown,
+                         testing::Values(ShowRow{"on_with_text", true, "Рассчитать", true},
+                                         ShowRow{"off_with_text", false, "Рассчитать", false},
+                                         ShowRow{"on_without_text", true, "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HintTest, LeavingOrPressingBeforeThePauseShowsNothing) {
+    hint().setDelays(60, 2500);
+    kelvo::test::enter(button, QPoint(40, 10));
+    kelvo::test::leave(button);
+    kelvo::test::enter(button, QPoint(40, 10));
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::qWait(200);
+    EXPECT_FALSE(hint().isShown());
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(40, 10));
+}
+
+TEST_F(HintTest, MovingTheMouseStartsTheRestAgain) {
+    hint().setDelays(150, 2500);
+    QElapsedTimer clock;
+    clock.start();
+    kelvo::test::enter(button, QPoint(40, 10));
+    QTest::qWait(100);
+    const qint64 movedAt = clock.elapsed();
+    kelvo::test::hover(button, QPoint(60, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hint().isShown(); }, 3000));
+    EXPECT_GE(clock.elapsed() - movedAt, 150);
+}
+
+}  // namespace
