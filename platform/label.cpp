@@ -22,8 +22,13 @@ bool TLabel::event(QEvent* e) {
 }
 
 void TLabel::fitText() {
+    const QFontMetrics fm(font());
+    const int textWidth = fm.horizontalAdvance(text());
     if (autoSize_) {
-        const QFontMetrics fm(font());
-        resize(fm.horizontalAdvance(text()), fm.height());
+        resize(textWidth, fm.height());
+    } else if (textWidth > width() && (alignment() & Qt::AlignRight)) {
+        // The stand-in face can run a pixel or two wider than the design's: the caption grows
+        // away from the field it names rather than lose its first letters.
+        setGeometry(x() + width() - textWidth, y(), textWidth, height());
     }
 }
