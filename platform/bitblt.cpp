@@ -4,7 +4,37 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <cstring>
+
 namespace kelvo {
+namespace {
+
+// Between pictures of one 32-bit format on a plain image painter a copy is a row-wise memcpy,
+// several times faster than the painter's own path.
+bool copyRows(QPainter& dest, QPoint to, const QImage& source, const QRect& from) {
+    QPaintDevice* device = dest.device();
+    if (device->devType() != QInternal::Image || dest.hasClipping() ||
+        dest.worldTransform().type() != QTransform::TxNone) {
+        return false;
+    }
+    auto* target = static_cast<QImage*>(device);
+    if (target->format() != source.format() || source.depth() != 32) {
+        return false;
+    }
+    const qsizetype targetStride = target->bytesPerLine();
+    const qsizetype sourceStride = source.bytesPerLine();
+    uchar* to_row = target->bits() + to.y() * targetStride + qsizetype(to.x()) * 4;
+    const uchar* from_row = source.constBits() + from.y() * sourceStride + qsizetype(from.x()) * 4;
+    const auto bytes = static_cast<std::size_t>(from.width()) * 4;
+    for (int row = 0; row < from.height(); ++row) {
+        std::memcpy(to_row, from_row, bytes);
+        to_row += targetStride;
+        from_row += sourceStride;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool BitBlt(QPainter& dest, int x, int y, int width, int height, const QImage& source, int sx,
             int sy, RasterOp rop) {
@@ -27,6 +57,9 @@ bool BitBlt(QPainter& dest, int x, int y, int width, int height, const QImage& s
     from.translate(visible.x() - to.x(), visible.y() - to.y());
     from.setSize(visible.size());
 
+    if (copyRows(dest, visible.topLeft(), source, from)) {
+        return true;
+    }
     const QPainter::CompositionMode mode = dest.compositionMode();
     dest.setCompositionMode(QPainter::CompositionMode_Source);
     dest.drawImage(visible.topLeft(), source, from);

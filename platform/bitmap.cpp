@@ -3,10 +3,31 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <utility>
+
 namespace {
 
 // Blank bitmaps are made in the format the screen shows without conversion.
 constexpr QImage::Format kBlankFormat = QImage::Format_RGB32;
+
+// Pixels of the last large bitmap released, kept for the next one of the same size: a window's
+// paint makes a screen-sized bitmap every time, and fresh pages cost more than the painting.
+constexpr qsizetype kSpareMinBytes = 256 * 1024;
+thread_local QImage spare;
+
+QImage takePixels(int width, int height, QImage::Format format) {
+    if (spare.width() == width && spare.height() == height && spare.format() == format) {
+        return std::exchange(spare, QImage());
+    }
+    return QImage(width, height, format);
+}
+
+void givePixels(QImage&& pixels) {
+    if (pixels.sizeInBytes() >= kSpareMinBytes && pixels.isDetached()) {
+        spare = std::move(pixels);
+    }
+    pixels = QImage();
+}
 
 }  // namespace
 
@@ -14,6 +35,7 @@ TBitmap::TBitmap() = default;
 
 TBitmap::~TBitmap() {
     closeCanvas();
+    givePixels(std::move(m_image));
 }
 
 void TBitmap::setWidth(int width) {
@@ -33,13 +55,13 @@ void TBitmap::resize(int width, int height) {
     if (width > 0 && height > 0) {
         // A palette picture cannot be painted on, so a resized one becomes true-colour.
         const bool keep = !m_image.isNull() && m_image.format() != QImage::Format_Indexed8;
-        resized = QImage(width, height, keep ? m_image.format() : kBlankFormat);
-        const bool covered =
-            !m_image.isNull() && m_image.width() >= width && m_image.height() >= height;
-        if (!covered) {
-            resized.fill(Qt::white);
-        }
+        resized = takePixels(width, height, keep ? m_image.format() : kBlankFormat);
+        // Whitening a screen-sized bitmap costs as much as tiling it, so only a grown picture
+        // gets it; one sized up from nothing is left for its owner to cover.
         if (!m_image.isNull()) {
+            if (m_image.width() < width || m_image.height() < height) {
+                resized.fill(Qt::white);
+            }
             QPainter painter(&resized);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(0, 0, m_image);
@@ -47,7 +69,8 @@ void TBitmap::resize(int width, int height) {
     }
     m_width = width;
     m_height = height;
-    m_image = resized;
+    givePixels(std::move(m_image));
+    m_image = std::move(resized);
 }
 
 void TBitmap::assign(const TBitmap& source) {

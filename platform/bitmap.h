@@ -20,7 +20,8 @@ public:
     int height() const { return m_height; }
     bool empty() const { return m_width <= 0 || m_height <= 0; }
 
-    // Keeps the picture's top-left part; new area is white.
+    // A grown picture keeps its top-left part and gets a white new area; pixels of a bitmap
+    // sized up from none are undefined until drawn on.
     void setWidth(int width);
     void setHeight(int height);
 

@@ -72,6 +72,7 @@ TEST(BitBlt, CopiesFromOneBitmapsPictureOntoAnothersCanvas) {
     TBitmap to;
     to.setHeight(10);
     to.setWidth(24);
+    to.canvas().fillRect(0, 0, 24, 10, Qt::white);
     EXPECT_TRUE(kelvo::BitBlt(to.canvas(), 12, 0, 12, 10, from.image(), 0, 0, kelvo::SRCCOPY));
     EXPECT_EQ(to.image().pixel(12 + 5, 7), from.image().pixel(5, 7));
     EXPECT_EQ(to.image().pixel(5, 7), qRgb(255, 255, 255));
