@@ -1,7 +1,9 @@
 #include "platform/hint.h"
 
+#include <QScreen>
 #include <QToolTip>
 #include <QWidget>
+#include <algorithm>
 
 namespace kelvo {
 
@@ -72,9 +74,22 @@ void Hint::show() {
     window_->setPalette(QToolTip::palette());
     window_->setFont(QToolTip::font());
     window_->setText(text_);
-    window_->adjustSize();
-    // Below the mouse pointer, clear of the cursor's shape.
-    window_->move(pos_ + QPoint(0, 20));
+    // One line where the screen is wide enough, else wrapped at the screen's width.
+    const QRect screen = owner_->screen()->availableGeometry();
+    window_->setWordWrap(false);
+    QSize size = window_->sizeHint();
+    if (size.width() > screen.width()) {
+        window_->setWordWrap(true);
+        size = QSize(screen.width(), window_->heightForWidth(screen.width()));
+    }
+    window_->resize(size);
+    // Below the mouse pointer, clear of the cursor's shape, and kept on the screen.
+    QPoint at = pos_ + QPoint(0, 20);
+    at.setX(std::clamp(at.x(), screen.left(),
+                       std::max(screen.left(), screen.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), screen.top(),
+                       std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    window_->move(at);
     window_->show();
     current = this;
     hidePause_.start();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
 #include <QToolTip>
 
@@ -67,6 +69,12 @@ TEST_F(HintTest, IsDrawnInTheSystemsHintColours) {
         }
     }
     EXPECT_TRUE(textColour);
+    // The whole text fits, wrapped only where the screen is too narrow for one line.
+    const QLabel* label = hint().window();
+    const QRect room = label->contentsRect().marginsRemoved(
+        QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
+    EXPECT_TRUE(
+        room.contains(QFontMetrics(label->font()).boundingRect(room, Qt::TextWordWrap, kHint)));
     kelvo::test::leave(button);
     EXPECT_FALSE(hint().isShown());
 }
