@@ -16,6 +16,7 @@
 #   --rss-delay S    seconds after the map to read VmRSS                          [1]
 #   --settle-gap MS  first paint is done at the last damage before a pause of MS  [100]
 #   --screen WxHxD   Xvfb screen                                                  [1280x1024x24]
+#   --desktop NAME   set XDG_CURRENT_DESKTOP, e.g. GNOME: Qt then picks that desktop's theme
 #   --no-dbus        no session bus (default: a private one, as on a desktop)
 #   --tsv FILE       append one row per measured run
 #   -q               no line per run
@@ -31,7 +32,7 @@ abspath() { # a path as given from the caller's folder; a bare name stays a comm
 }
 
 rounds=10 warmup=1 xft_dpi= baseline= rss_delay=1 settle_gap=100 screen=1280x1024x24
-dbus=1 tsv= quiet=0
+dbus=1 tsv= quiet=0 desktop=
 while [ $# -gt 0 ]; do
     case $1 in
         -n) rounds=${2:?}; shift 2 ;;
@@ -42,6 +43,7 @@ while [ $# -gt 0 ]; do
         --settle-gap) settle_gap=${2:?}; shift 2 ;;
         --screen) screen=${2:?}; shift 2 ;;
         --no-dbus) dbus=0; shift ;;
+        --desktop) desktop=${2:?}; shift 2 ;;
         --tsv) tsv=$(abspath "${2:?}"); shift 2 ;;
         -q) quiet=1; shift ;;
         -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -117,7 +119,9 @@ export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_CACHE_HOME=$tmp/home
 export XDG_DATA_HOME=$tmp/home/.local/share XDG_RUNTIME_DIR=$tmp/run
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION
+[ -n "$desktop" ] && export XDG_CURRENT_DESKTOP=$desktop
 if [ "$dbus" = 1 ]; then
     command -v dbus-daemon >/dev/null || die "dbus-daemon not found (or use --no-dbus)"
     dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
@@ -165,7 +169,7 @@ run_one() {    # run_one SLOT ROUND
     sleep 0.2
 }
 
-echo "# startup bench: Xvfb $DISPLAY $screen${xft_dpi:+, Xft.dpi $xft_dpi};" \
+echo "# startup bench: Xvfb $DISPLAY $screen${xft_dpi:+, Xft.dpi $xft_dpi}${desktop:+, desktop $desktop};" \
     "session bus $([ "$dbus" = 1 ] && echo private || echo none); $warmup warm-up + $rounds" \
     "rounds A B; rss at map + ${rss_delay} s; $(nproc) cpus, load $(cut -d' ' -f1 /proc/loadavg)"
 echo "# A = ${program[*]}"
