@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     // The program takes no arguments, not even Qt's own.
     int appArgc = argc > 0 ? 1 : 0;
     QApplication app(appArgc, argv);
+    // Ties the window to its desktop entry, for the task bar's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.kelvo.Calculator"));
     FontSubstitutes::install();
 
     TForm1 window;
