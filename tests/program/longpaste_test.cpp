@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <ostream>
+#include <random>
+
+#include "tests/program/programwindow.h"
+#include "tests/program/referencerules.h"
+
+namespace kelvo::test {
+namespace {
+
+constexpr int kMiB = 1 << 20;
+
+QString digits(std::mt19937_64& rng) {
+    QString s(kMiB, u'0');
+    for (QChar& c : s) {
+        c = QChar(u'0' + static_cast<int>(rng() % 10));
+    }
+    s[0] = u'9';
+    return s;
+}
+
+// Letters, Cyrillic, signs, blanks and digits in no order that spells a number.
+QString junk(std::mt19937_64& rng) {
+    const QString alphabet = QStringLiteral("0123456789+-$x ,.abcXYZжЖюЮ\t");
+    QString s(kMiB, u' ');
+    for (QChar& c : s) {
+        c = alphabet[static_cast<int>(rng() % alphabet.size())];
+    }
+    s[0] = u'ж';
+    return s;
+}
+
+struct Row {
+    const char* name;
+    int field;
+    QString (*make)(std::mt19937_64&);
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+long double& valueOf(Values& v, int field) {
+    std::array<long double*, kFieldCount> all{&v.ring, &v.message, &v.abonents, &v.channels,
+                                              &v.notify};
+    return *all[field];
+}
+
+class LongPaste : public testing::TestWithParam<Row> {
+protected:
+    void SetUp() override {
+        std::mt19937_64 rng(GetParam().field);
+        text = GetParam().make(rng);
+        field = w.field(GetParam().field);
+    }
+    // Replaces the whole text of the field with the long one, as the operator would.
+    void pasteOver() {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        w.paste(text);
+        QCoreApplication::processEvents();
+    }
+
+    ProgramWindow w;
+    QString text;
+    TRxSpinEdit* field = nullptr;
+};
+
+// The line edit takes a paste up to its length limit and cuts off the rest.
+TEST_P(LongPaste, TheFieldShowsThePasteUpToItsLengthLimit) {
+    pasteOver();
+    const QString shown = field->text();
+    EXPECT_EQ(shown.size(), std::min<qsizetype>(text.size(), field->maxLength()));
+    EXPECT_TRUE(text.startsWith(shown));
+    EXPECT_GT(shown.size(), 10) << "long enough to lie outside 32 bits";
+}
+
+TEST_P(LongPaste, EveryCommandReadsItAsOne) {
+    for (int b = 0; b < 3; ++b) {
+        const Command command = ProgramWindow::commandOf(b);
+        TRxSpinEdit* target = w.field(ProgramWindow::targetOf(command));
+        pasteOver();
+        Values read = w.values();
+        valueOf(read, GetParam().field) = 1;
+        const auto expected = ReferenceRules::result(command, read, target->maxValue());
+        ASSERT_TRUE(expected);
+        w.clickButton(command);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(target->text(), *expected) << target->objectName().toStdString();
+        EXPECT_EQ(target->fontQColor(), QColor(255, 0, 0)) << target->objectName().toStdString();
+    }
+}
+
+TEST_P(LongPaste, LeavingKeepsItAndAStepCountsFromOne) {
+    pasteOver();
+    const QString pasted = field->text();
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_TRUE(field->text() == pasted);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(field->text(), ReferenceRules::write(1 + 1, field->maxValue()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, LongPaste,
+                         testing::Values(Row{"DigitsIntoRingLength", kRing, digits},
+                                         Row{"DigitsIntoAbonentsCount", kAbonents, digits},
+                                         Row{"JunkIntoMessageLength", kMessage, junk},
+                                         Row{"JunkIntoChannelsCount", kChannels, junk},
+                                         Row{"DigitsIntoNotifyLength", kNotify, digits}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvo::test

@@ -1,0 +1,115 @@
+#include "tests/program/programwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <algorithm>
+
+#include "platform/fontsubstitutes.h"
+#include "ui_main.h"
+
+namespace kelvo::test {
+
+namespace {
+
+constexpr std::array<int, kFieldCount> kTabOrder{kMessage, kChannels, kNotify, kAbonents, kRing};
+
+int between(std::mt19937_64& rng, int low, int high) {
+    return std::uniform_int_distribution<int>(low, std::max(low, high))(rng);
+}
+
+}  // namespace
+
+ProgramWindow::ProgramWindow() {
+    FontSubstitutes::install();
+    previousBeep_ = kelvo::Beep::setHook([this] { ++beeps_; });
+    form_ = std::make_unique<TForm1>(120);
+    const Ui::TForm1& c = form_->controls();
+    fields_ = {c.RingLength, c.MessageLength, c.AbonentsCount, c.ChannelsCount, c.NotifyLength};
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    QCoreApplication::processEvents();
+}
+
+ProgramWindow::~ProgramWindow() {
+    form_.reset();
+    kelvo::Beep::setHook(previousBeep_);
+}
+
+int ProgramWindow::focusedField() const {
+    const auto it = std::find(fields_.begin(), fields_.end(), QApplication::focusWidget());
+    return it == fields_.end() ? -1 : static_cast<int>(it - fields_.begin());
+}
+
+int ProgramWindow::nextInTabOrder(int f, int direction) {
+    const auto at = std::find(kTabOrder.begin(), kTabOrder.end(), f) - kTabOrder.begin();
+    return kTabOrder[(at + direction + kFieldCount) % kFieldCount];
+}
+
+Command ProgramWindow::commandOf(int button) {
+    constexpr std::array<Command, 3> commands{Command::NotifyLength, Command::ChannelsCount,
+                                              Command::AbonentsCount};
+    return commands[button];
+}
+
+int ProgramWindow::targetOf(Command command) {
+    switch (command) {
+        case Command::NotifyLength:
+            return kNotify;
+        case Command::ChannelsCount:
+            return kChannels;
+        case Command::AbonentsCount:
+            return kAbonents;
+    }
+    return kNotify;
+}
+
+TLMDSpeedButton* ProgramWindow::button(Command command) const {
+    const Ui::TForm1& c = form_->controls();
+    switch (command) {
+        case Command::NotifyLength:
+            return c.But1;
+        case Command::ChannelsCount:
+            return c.But2;
+        case Command::AbonentsCount:
+            return c.But3;
+    }
+    return c.But1;
+}
+
+Values ProgramWindow::values() const {
+    auto v = [this](int f) {
+        return static_cast<long double>(ReferenceRules::read(fields_[f]->text()));
+    };
+    return Values{v(kRing), v(kMessage), v(kAbonents), v(kChannels), v(kNotify)};
+}
+
+void ProgramWindow::clickButton(Command command) {
+    TLMDSpeedButton* b = button(command);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+void ProgramWindow::paste(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+}
+
+QPoint ProgramWindow::onHalf(const TRxSpinEdit& field, bool up, std::mt19937_64& rng) {
+    // The diagonal runs from the bottom-left to the top-right corner: x + y == side - 1.
+    const QRect r = field.buttonRect();
+    const int side = r.width();
+    for (;;) {
+        const int x = between(rng, 0, side - 1);
+        const int y = between(rng, 0, side - 1);
+        if (up ? x + y <= side - 3 : x + y >= side + 1) {
+            return r.topLeft() + QPoint(x, y);
+        }
+    }
+}
+
+QPoint ProgramWindow::inText(const TRxSpinEdit& field, std::mt19937_64& rng) {
+    return QPoint(between(rng, 4, field.buttonRect().left() - 4),
+                  between(rng, 4, field.height() - 5));
+}
+
+}  // namespace kelvo::test
