@@ -5,7 +5,12 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
-    xvfb xauth x11-xserver-utils xdotool imagemagick
+    xvfb xauth x11-xserver-utils xdotool imagemagick \
+    clang libclang-rt-14-dev valgrind x11-utils python3
+# Sanitizers, fuzzing and the leak check first, so that the main suite's summary ends the output.
+scripts/sanitize.sh
+scripts/fuzz.sh
+scripts/leakcheck.sh
 build=build/test
 if [ ! -f "$build/CMakeCache.txt" ]; then
     echo ">> configuring $build"
