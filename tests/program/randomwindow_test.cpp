@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeySequence>
 #include <QTest>
 #include <QTimer>
@@ -487,6 +488,9 @@ private:
 std::string run(ProgramWindow& w, const Event& e) {
     try {
         apply(w, e);
+        // Every control paints what the event left.
+        QImage image(w.form().size(), QImage::Format_ARGB32_Premultiplied);
+        w.form().render(&image);
     } catch (const std::exception& ex) {
         return std::string("threw ") + ex.what();
     } catch (...) {

@@ -1,0 +1,122 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QTest>
+#include <array>
+#include <memory>
+#include <random>
+
+#include "app/main.h"
+#include "platform/beep.h"
+#include "platform/fontsubstitutes.h"
+#include "ui_main.h"
+
+namespace {
+
+constexpr int kMiB = 1 << 20;
+
+// The window as the operator meets it: shown, active, the first field focused.
+std::unique_ptr<TForm1> shownWindow() {
+    auto window = std::make_unique<TForm1>(120);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
+    return window;
+}
+
+QString longText(bool digits) {
+    const QString alphabet =
+        digits ? QStringLiteral("0123456789") : QStringLiteral("0123456789+-$x ,.abcXYZжЖюЮ");
+    std::mt19937 rng(kMiB);
+    QString s(kMiB, u'0');
+    for (QChar& c : s) {
+        c = alphabet[static_cast<int>(rng() % alphabet.size())];
+    }
+    s[0] = digits ? u'9' : u'ж';
+    return s;
+}
+
+TLMDSpeedButton* commandButton(const Ui::TForm1& c, int command) {
+    return command == 0 ? c.But1 : command == 1 ? c.But2 : c.But3;
+}
+
+void click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Arguments: 1 for digits, 0 for junk; the command (0: But1, 1: But2, 2: But3).
+void BM_PasteMiBThenCommand(benchmark::State& state) {
+    auto window = shownWindow();
+    const Ui::TForm1& c = window->controls();
+    QGuiApplication::clipboard()->setText(longText(state.range(0) != 0));
+    TLMDSpeedButton* button = commandButton(c, static_cast<int>(state.range(1)));
+    c.ChannelsCount->setFocus();
+    for (auto _ : state) {
+        QTest::keyClick(c.ChannelsCount, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c.ChannelsCount, Qt::Key_V, Qt::ControlModifier);
+        click(button);
+        QCoreApplication::processEvents();
+    }
+    state.counters["shown"] = static_cast<double>(c.ChannelsCount->text().size());
+}
+BENCHMARK(BM_PasteMiBThenCommand)
+    ->ArgNames({"digits", "command"})
+    ->ArgsProduct({{1, 0}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
+// From the click to the three writable fields drawn with the new answer and colours.
+void BM_CommandToRepaintedAnswer(benchmark::State& state) {
+    auto window = shownWindow();
+    const Ui::TForm1& c = window->controls();
+    TLMDSpeedButton* button = commandButton(c, static_cast<int>(state.range(0)));
+    const std::array<TRxSpinEdit*, 3> shown{c.AbonentsCount, c.ChannelsCount, c.NotifyLength};
+    QImage image(c.AbonentsCount->size(), QImage::Format_ARGB32_Premultiplied);
+    int ring = 30;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new ring time each round, so that every click writes a new answer.
+        ring = ring == 30 ? 120 : 30;
+        c.RingLength->setText(QString::number(ring));
+        state.ResumeTiming();
+        click(button);
+        for (TRxSpinEdit* field : shown) {
+            field->render(&image);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_CommandToRepaintedAnswer)
+    ->ArgName("command")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond);
+
+// The whole window drawn into an image: every control paints once.
+void BM_WindowRender(benchmark::State& state) {
+    auto window = shownWindow();
+    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        window->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_WindowRender)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    FontSubstitutes::install();
+    kelvo::Beep::setHook([] {});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
