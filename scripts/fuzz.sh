@@ -45,4 +45,6 @@ if [ "$status" -ne 0 ]; then
     exit "$status"
 fi
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+# With -fork the workers' totals are only in the progress lines ("#RUNS: ...").
+[ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\):.*/\1/p' "$log" | tail -n 1)
 echo ">> fuzzing found nothing: ${runs:-?} inputs in $seconds s, corpus of $(find "$corpus" -type f | wc -l) inputs"
