@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/main.h"
-#include "platform/fontsubstitutes.h"
+#include "platform/standinfonts.h"
 
 int main(int argc, char** argv) {
     // The window scales itself to the screen's resolution, pixel for pixel; Qt must not scale
@@ -9,12 +9,21 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     }
+    // The window's colours and fonts are all its own, so the desktop's theme plugin (GTK's under
+    // GNOME, which doubles the start-up time) has nothing to give it. Input methods, keyboard
+    // layouts, accessibility and the screen's resolution do not come from it.
+    QApplication::setDesktopSettingsAware(false);
     // The program takes no arguments, not even Qt's own.
     int appArgc = argc > 0 ? 1 : 0;
     QApplication app(appArgc, argv);
+    // The platform and input plugins are loaded by now. The pictures are built in and of formats
+    // Qt reads itself, yet to read one Qt would first load every image-format plugin (and libjpeg)
+    // to ask whether it can; with no plugin folders left it goes straight to its own readers.
+    QCoreApplication::setLibraryPaths({});
     // Ties the window to its desktop entry, for the task bar's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.kelvo.Calculator"));
-    FontSubstitutes::install();
+    StandInFonts::install();
+    StandInFonts::setApplicationFont(TForm::screenPixelsPerInch());
 
     TForm1 window;
     Form1 = &window;

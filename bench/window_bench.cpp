@@ -10,7 +10,7 @@
 
 #include "app/main.h"
 #include "platform/beep.h"
-#include "platform/fontsubstitutes.h"
+#include "platform/standinfonts.h"
 #include "ui_main.h"
 
 namespace {
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    FontSubstitutes::install();
+    StandInFonts::install();
     kelvo::Beep::setHook([] {});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

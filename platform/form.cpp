@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -22,6 +23,10 @@ void TForm::setColor(const QColor& color) {
     p.setColor(QPalette::Window, color);
     setPalette(p);
     setAutoFillBackground(true);
+}
+
+void TForm::setIcon(const QPixmap& icon) {
+    setWindowIcon(QIcon(icon));
 }
 
 void TForm::setBorderStyle(TFormBorderStyle style) {
@@ -94,12 +99,17 @@ void TForm::showEvent(QShowEvent* e) {
 }
 
 void TForm::loaded(int screenPpi) {
-    auto applyFontHeight = [](QWidget* w) {
+    auto applyFontHeight = [this](QWidget* w) {
         bool ok = false;
         const int h = w->property("FontHeight").toInt(&ok);
         if (ok && h < 0) {
             QFont f = w->font();
             f.setPixelSize(-h);
+            // A control asks for the face that stands in for its own at once: looking up a face
+            // that is not installed first sorts every installed one by likeness.
+            if (w != this) {
+                f.setFamilies({QFont::substitute(f.family())});
+            }
             w->setFont(f);
         }
     };

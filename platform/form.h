@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 #include "platform/sizeconstraints.h"
@@ -11,6 +12,7 @@
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ color WRITE setColor)
+    Q_PROPERTY(QPixmap Icon READ icon WRITE setIcon)
     Q_PROPERTY(TPosition Position READ position WRITE setPosition)
     Q_PROPERTY(TFormBorderStyle BorderStyle READ borderStyle WRITE setBorderStyle)
     Q_PROPERTY(int PixelsPerInch READ pixelsPerInch WRITE setPixelsPerInch)
@@ -26,6 +28,10 @@ public:
 
     QColor color() const;
     void setColor(const QColor& color);
+    // The window's icon, from one picture of a known format: a QIcon made from a file would
+    // first probe every image plugin for it.
+    QPixmap icon() const { return windowIcon().pixmap(32); }
+    void setIcon(const QPixmap& icon);
     TPosition position() const { return position_; }
     void setPosition(TPosition position) { position_ = position; }
     TFormBorderStyle borderStyle() const { return borderStyle_; }

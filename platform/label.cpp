@@ -22,6 +22,10 @@ bool TLabel::event(QEvent* e) {
 }
 
 void TLabel::fitText() {
+    // Measuring loads the font: only the font the caption is shown with is measured.
+    if (!testAttribute(Qt::WA_WState_Polished)) {
+        return;
+    }
     const QFontMetrics fm(font());
     const int textWidth = fm.horizontalAdvance(text());
     if (autoSize_) {

@@ -164,6 +164,12 @@ void TRxSpinEdit::drawButton(QPainter& p) const {
 }
 
 void TRxSpinEdit::changeEvent(QEvent* event) {
+    // Laying out or measuring text loads its font, and a form sets fonts several times while it
+    // is built: until the field is about to show, its text keeps the font it was made with.
+    if (event->type() == QEvent::FontChange && !testAttribute(Qt::WA_WState_Polished)) {
+        QWidget::changeEvent(event);
+        return;
+    }
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         followFont();
@@ -171,6 +177,9 @@ void TRxSpinEdit::changeEvent(QEvent* event) {
 }
 
 void TRxSpinEdit::followFont() {
+    if (!testAttribute(Qt::WA_WState_Polished)) {
+        return;
+    }
     const int h = QFontMetrics(font()).height() + 8;
     setFixedHeight(h);
     // The text keeps inside the border and left of the button (h - 3 wide, 1 from the edge).
@@ -179,6 +188,13 @@ void TRxSpinEdit::followFont() {
 }
 
 bool TRxSpinEdit::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) {
+        const bool result = QLineEdit::event(event);
+        // Now the text takes the font it is shown with, and the height follows it.
+        QEvent fontChange(QEvent::FontChange);
+        changeEvent(&fontChange);
+        return result;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||

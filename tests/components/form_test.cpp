@@ -25,6 +25,8 @@ TEST_F(FormTest, TheFieldTakesItsRangeValueColourAndNameFromTheForm) {
     EXPECT_EQ(ui.ChannelsCount->text(), "4");
     EXPECT_EQ(ui.ChannelsCount->fontColor(), kelvo::clBlue);
     EXPECT_EQ(ui.ChannelsCount->accessibleName(), "Количество каналов:");
+    // The height follows the font the field is shown with.
+    ui.ChannelsCount->ensurePolished();
     EXPECT_EQ(ui.ChannelsCount->geometry(),
               QRect(210, 108, 95, QFontMetrics(ui.ChannelsCount->font()).height() + 8));
     ui.ChannelsCount->setValue(99);

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "platform/fontsubstitutes.h"
+#include "platform/standinfonts.h"
 #include "ui_main.h"
 
 namespace kelvo::test {
@@ -21,7 +21,7 @@ int between(std::mt19937_64& rng, int low, int high) {
 }  // namespace
 
 ProgramWindow::ProgramWindow() {
-    FontSubstitutes::install();
+    StandInFonts::install();
     previousBeep_ = kelvo::Beep::setHook([this] { ++beeps_; });
     form_ = std::make_unique<TForm1>(120);
     const Ui::TForm1& c = form_->controls();

@@ -10,7 +10,7 @@
 
 #include "app/main.h"
 #include "platform/beep.h"
-#include "platform/fontsubstitutes.h"
+#include "platform/standinfonts.h"
 #include "ui_main.h"
 
 QT_BEGIN_NAMESPACE
@@ -29,7 +29,8 @@ struct WindowTest : testing::Test {
     std::unique_ptr<TForm1> window;
 
     void SetUp() override {
-        FontSubstitutes::install();
+        StandInFonts::install();
+        StandInFonts::setApplicationFont(120);  // as the program starts
         window = std::make_unique<TForm1>(120);
         window->show();
         // The first activation locks the size and focuses the first field.
@@ -80,6 +81,23 @@ TEST_F(WindowTest, TheFormDefinitionHoldsEveryFieldsRangeAndValueAtStart) {
         EXPECT_EQ(r.field->minValue(), 1);
         EXPECT_EQ(r.field->maxValue(), r.max);
         EXPECT_EQ(r.field->text(), QString(r.start));
+    }
+}
+
+TEST_F(WindowTest, EachControlShowsTheFontOfItsStyle) {
+    struct Row {
+        QWidget* control;
+        int pixelSize;
+        bool bold;
+    };
+    for (const Row& r : {Row{c().Label5, 13, true}, Row{c().Label8, 13, false},
+                         Row{c().Label3, 13, false}, Row{c().But1, 13, true},
+                         Row{c().RingLength, 15, true}, Row{c().ChannelsCount, 17, true}}) {
+        SCOPED_TRACE(r.control->objectName().toStdString());
+        const QFontInfo shown(r.control->font());
+        EXPECT_EQ(shown.family(), QString("Liberation Sans"));
+        EXPECT_EQ(shown.pixelSize(), r.pixelSize);
+        EXPECT_EQ(shown.bold(), r.bold);
     }
 }
 
@@ -224,7 +242,7 @@ namespace {
 class ScaledWindow : public testing::TestWithParam<int> {};
 
 TEST_P(ScaledWindow, NoCaptionIsCutOff) {
-    FontSubstitutes::install();
+    StandInFonts::install();
     TForm1 window(GetParam());
     window.show();
     window.FormActivate();
@@ -249,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledWindow, testing::Values(120, 96, 144
                          [](const auto& info) { return std::to_string(info.param) + "ppi"; });
 
 TEST(ScaledWindow, At96PixelsPerInchTheDesignShrinksByThirteenSixteenths) {
-    FontSubstitutes::install();
+    StandInFonts::install();
     TForm1 window(96);
     window.show();
     window.FormActivate();

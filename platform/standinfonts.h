@@ -1,0 +1,13 @@
+#pragma once
+
+// The faces the window was designed in are not on Linux; installed faces with Cyrillic stand in.
+class StandInFonts {
+public:
+    // Maps the design's faces to the installed ones.
+    static void install();
+
+    // The application's font: the captions' face, bold, at the classic 8 points of a screen of
+    // screenPpi. Controls are made in it before the form gives them their own, so the text engine
+    // loads no face that the window does not show anyway. Hints keep the regular face.
+    static void setApplicationFont(int screenPpi);
+};
