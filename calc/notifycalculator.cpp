@@ -35,40 +35,48 @@ std::optional<std::int64_t> NotifyCalculator::roundResult(long double q) {
     return static_cast<std::int64_t>(rounded);
 }
 
-bool NotifyCalculator::calculateNotifyLength() {
+namespace {
+
+// Every step of a command runs under one guard: whatever fails, the command is dropped silently.
+template <typename Steps>
+bool guarded(Steps steps) {
     try {
+        return steps();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool NotifyCalculator::calculateNotifyLength() {
+    return guarded([this] {
         const long double a = f_.abonentsCount.value();
         const long double m = f_.messageLength.value();
         const long double r = f_.ringLength.value();
         const long double c = f_.channelsCount.value();
         return finish(f_.notifyLength, notifyMinutes(r, m, a, c));
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool NotifyCalculator::calculateChannelsCount() {
-    try {
+    return guarded([this] {
         const long double a = f_.abonentsCount.value();
         const long double m = f_.messageLength.value();
         const long double r = f_.ringLength.value();
         const long double n = f_.notifyLength.value();
         return finish(f_.channelsCount, channels(r, m, a, n));
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool NotifyCalculator::calculateAbonentsCount() {
-    try {
+    return guarded([this] {
         const long double n = f_.notifyLength.value();
         const long double c = f_.channelsCount.value();
         const long double m = f_.messageLength.value();
         const long double r = f_.ringLength.value();
         return finish(f_.abonentsCount, abonents(r, m, c, n));
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool NotifyCalculator::finish(FieldContract& target, long double q) {

@@ -23,28 +23,16 @@ cmake --build "$build" --target KelvoCalculator
 program=$build/app/KelvoCalculator
 [ -x "$program" ] || { echo ">> leak check skipped: $program was not built"; exit 0; }
 
-display=
-for n in $(seq 140 180); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "!! no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source scripts/xvfb.sh
 program_pid=
+XVFB_PID=
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=$display
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
+start_xvfb 140
+unset QT_QPA_PLATFORM
 
 # What the close box does: the window manager's WM_DELETE_WINDOW message (there is no manager).
 close_window() {

@@ -1,0 +1,23 @@
+# Sourced by the scripts that need a screen. start_xvfb N starts a private Xvfb on the first free
+# display number from N on, exports DISPLAY and sets XVFB_PID; the caller ends it.
+start_xvfb() {
+    local n display=
+    for n in $(seq "$1" $(($1 + 40))); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            display=":$n"
+            break
+        fi
+    done
+    [ -n "$display" ] || { echo "!! no free X display number" >&2; exit 1; }
+    # -noreset keeps the resources set with xrdb when the last client goes away.
+    Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=$display
+    unset WAYLAND_DISPLAY
+    for _ in $(seq 50); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "!! Xvfb did not start on $display" >&2
+    exit 1
+}
