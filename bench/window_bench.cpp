@@ -103,20 +103,11 @@ void BM_WindowRender(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowRender)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
+// The window's faces, as the program maps them, and no beeps from refused keys.
+const bool kSetUp = [] {
     StandInFonts::install();
     kelvo::Beep::setHook([] {});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return true;
+}();
+
+}  // namespace

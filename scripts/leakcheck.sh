@@ -24,13 +24,6 @@ program=$build/app/KelvoCalculator
 [ -x "$program" ] || { echo ">> leak check skipped: $program was not built"; exit 0; }
 
 source scripts/xvfb.sh
-program_pid=
-XVFB_PID=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-}
-trap cleanup EXIT
 start_xvfb 140
 unset QT_QPA_PLATFORM
 

@@ -7,13 +7,6 @@ out=$2
 dpi=${3:-96}
 
 source "$(dirname "$0")/xvfb.sh"
-program_pid=
-XVFB_PID=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-}
-trap cleanup EXIT
 start_xvfb 90
 printf 'Xft.dpi: %s\n' "$dpi" | xrdb -nocpp -merge -
 

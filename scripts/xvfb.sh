@@ -1,5 +1,14 @@
 # Sourced by the scripts that need a screen. start_xvfb N starts a private Xvfb on the first free
-# display number from N on, exports DISPLAY and sets XVFB_PID; the caller ends it.
+# display number from N on and exports DISPLAY; on exit it ends, with the program whose process id
+# the caller has put in program_pid.
+program_pid=
+XVFB_PID=
+stop_xvfb() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap stop_xvfb EXIT
+
 start_xvfb() {
     local n display=
     for n in $(seq "$1" $(($1 + 40))); do
