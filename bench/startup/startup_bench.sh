@@ -60,9 +60,9 @@ if [ $# -gt 0 ]; then
 fi
 
 cd "$(dirname "$0")/../.."
-for tool in Xvfb cmake realpath; do
-    command -v "$tool" >/dev/null || die "$tool not found (Debian: xvfb, cmake, coreutils)"
-done
+source scripts/deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb x11-xserver-utils dbus-daemon libx11-dev \
+    libxdamage-dev
 
 helpers=build/startup-bench
 if [ ! -f "$helpers/CMakeCache.txt" ]; then
