@@ -17,6 +17,8 @@ void StandInFonts::setApplicationFont(int screenPpi) {
     // A whole pixel size, as the form's fonts have, so that both name the same face and size.
     font.setPixelSize(kelvo::FormScaling::mulDiv(8, screenPpi, 72));
     QFont hint = font;
+    // Said outright: a weight left unsaid would be inherited from the bold application font.
+    hint.setBold(false);
     font.setBold(true);
     QApplication::setFont(font);
     QToolTip::setFont(hint);

@@ -10,6 +10,7 @@
 
 #include "app/main.h"
 #include "platform/beep.h"
+#include "platform/hint.h"
 #include "platform/standinfonts.h"
 #include "ui_main.h"
 
@@ -99,6 +100,18 @@ TEST_F(WindowTest, EachControlShowsTheFontOfItsStyle) {
         EXPECT_EQ(shown.pixelSize(), r.pixelSize);
         EXPECT_EQ(shown.bold(), r.bold);
     }
+}
+
+TEST_F(WindowTest, HintsAreShownInTheRegularFace) {
+    kelvo::Hint& hint = c().But2->hintControl();
+    hint.setDelays(1, 2500);
+    hint.rest(c().But2->mapToGlobal(c().But2->rect().center()));
+    QTest::qWait(50);
+    ASSERT_TRUE(hint.isShown());
+    const QFontInfo shown(hint.window()->font());
+    EXPECT_FALSE(shown.bold());
+    EXPECT_EQ(shown.pixelSize(), 13);
+    hint.cancel();
 }
 
 TEST_F(WindowTest, TabCyclesTheFieldsInTheirOwnOrder) {
