@@ -41,6 +41,9 @@ bool admitted(const QString& text) {
 
 TRxSpinEdit::TRxSpinEdit(QWidget* parent) : QLineEdit(parent) {
     setFrame(false);
+    // The field paints every pixel of its box (white base, border, button): its cursor blinking
+    // need not repaint the wallpaper beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAlignment(Qt::AlignCenter);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

@@ -114,6 +114,23 @@ TEST_F(WindowTest, HintsAreShownInTheRegularFace) {
     hint.cancel();
 }
 
+TEST_F(WindowTest, FieldsPaintEveryPixelOfTheirBox) {
+    // They are marked opaque, so the wallpaper beneath is not repainted when they change.
+    for (TRxSpinEdit* field : fieldsTopToBottom()) {
+        ASSERT_TRUE(field->testAttribute(Qt::WA_OpaquePaintEvent));
+        QImage image(field->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        field->render(&image, {}, {}, QWidget::RenderFlags());
+        int untouched = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                untouched += image.pixelColor(x, y) == QColor(Qt::magenta);
+            }
+        }
+        EXPECT_EQ(untouched, 0) << field->objectName().toStdString();
+    }
+}
+
 TEST_F(WindowTest, TabCyclesTheFieldsInTheirOwnOrder) {
     c().MessageLength->setFocus();
     std::vector<QString> visited;
