@@ -57,7 +57,6 @@ TRxSpinEdit::TRxSpinEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &TRxSpinEdit::onTextChanged);
     repeat_.setTimerType(Qt::PreciseTimer);
     connect(&repeat_, &QTimer::timeout, this, &TRxSpinEdit::repeatStep);
-    followFont();
 }
 
 long double TRxSpinEdit::value() const {
