@@ -79,6 +79,22 @@ bool TForm::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+void TForm::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) {
+        // Controls are made with the window's font before they get their own, so the window too
+        // asks for the stand-in face at once and keeps the design's face only for measuring.
+        const QString family = font().family();
+        const QString standIn = QFont::substitute(family);
+        if (standIn.compare(family, Qt::CaseInsensitive) != 0) {
+            designFamily_ = family;
+            QFont f = font();
+            f.setFamilies({standIn});
+            setFont(f);
+        }
+    }
+    QWidget::changeEvent(e);
+}
+
 void TForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shown_ || e->spontaneous()) {
@@ -107,9 +123,7 @@ void TForm::loaded(int screenPpi) {
             f.setPixelSize(-h);
             // A control asks for the face that stands in for its own at once: looking up a face
             // that is not installed first sorts every installed one by likeness.
-            if (w != this) {
-                f.setFamilies({QFont::substitute(f.family())});
-            }
+            f.setFamilies({QFont::substitute(f.family())});
             w->setFont(f);
         }
     };
@@ -143,7 +157,11 @@ void TForm::scaleToScreen(int screenPpi) {
             -kelvo::FormScaling::convertFontHeight(-f.pixelSize(), pixelsPerInch_, screenPpi));
         setFont(f);
     }
-    const int m = textHeightOf(font());
+    QFont designed = font();
+    if (!designFamily_.isEmpty()) {
+        designed.setFamilies({designFamily_});
+    }
+    const int m = textHeightOf(designed);
     if (m != textHeight_ && textHeight_ > 0) {
         scaleControls(m, textHeight_);
     }

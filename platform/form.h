@@ -63,6 +63,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -77,4 +78,6 @@ private:
     int textHeight_ = 13;
     bool shown_ = false;
     bool activatedOnce_ = false;
+    // The face the design names for the window, kept for measuring while the stand-in draws.
+    QString designFamily_;
 };

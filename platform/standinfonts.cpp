@@ -20,6 +20,9 @@ void StandInFonts::setApplicationFont(int screenPpi) {
     // Said outright: a weight left unsaid would be inherited from the bold application font.
     hint.setBold(false);
     font.setBold(true);
+    // Fixed captions need no other face; the fields, which take any pasted text, ask for merging
+    // themselves. So the fields' first layout, made in this font, shares the captions' face.
+    font.setStyleStrategy(QFont::NoFontMerging);
     QApplication::setFont(font);
     QToolTip::setFont(hint);
 }

@@ -86,20 +86,31 @@ TEST_F(WindowTest, TheFormDefinitionHoldsEveryFieldsRangeAndValueAtStart) {
 }
 
 TEST_F(WindowTest, EachControlShowsTheFontOfItsStyle) {
+    // Only the fields take text from outside (a paste), so only they draw missing characters
+    // from other faces.
     struct Row {
         QWidget* control;
         int pixelSize;
         bool bold;
+        bool mergesFaces;
     };
-    for (const Row& r : {Row{c().Label5, 13, true}, Row{c().Label8, 13, false},
-                         Row{c().Label3, 13, false}, Row{c().But1, 13, true},
-                         Row{c().RingLength, 15, true}, Row{c().ChannelsCount, 17, true}}) {
+    for (const Row& r : {Row{c().Label5, 13, true, false}, Row{c().Label8, 13, false, false},
+                         Row{c().Label3, 13, false, false}, Row{c().But1, 13, true, false},
+                         Row{c().RingLength, 15, true, true},
+                         Row{c().ChannelsCount, 17, true, true}}) {
         SCOPED_TRACE(r.control->objectName().toStdString());
         const QFontInfo shown(r.control->font());
         EXPECT_EQ(shown.family(), QString("Liberation Sans"));
         EXPECT_EQ(shown.pixelSize(), r.pixelSize);
         EXPECT_EQ(shown.bold(), r.bold);
+        EXPECT_EQ(!(r.control->font().styleStrategy() & QFont::NoFontMerging), r.mergesFaces);
     }
+}
+
+TEST_F(WindowTest, TheWindowsOwnFontNamesTheStandInFace) {
+    // Controls are made in it before they get their own: an absent face there would have every
+    // installed face sorted by likeness at start-up.
+    EXPECT_EQ(window->font().family().toLower(), QString("liberation sans"));
 }
 
 TEST_F(WindowTest, HintsAreShownInTheRegularFace) {
