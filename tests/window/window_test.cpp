@@ -94,10 +94,10 @@ TEST_F(WindowTest, EachControlShowsTheFontOfItsStyle) {
         bool bold;
         bool mergesFaces;
     };
-    for (const Row& r : {Row{c().Label5, 13, true, false}, Row{c().Label8, 13, false, false},
-                         Row{c().Label3, 13, false, false}, Row{c().But1, 13, true, false},
-                         Row{c().RingLength, 15, true, true},
-                         Row{c().ChannelsCount, 17, true, true}}) {
+    for (const Row& r :
+         {Row{c().Label5, 13, true, false}, Row{c().Label8, 13, false, false},
+          Row{c().Label3, 13, false, false}, Row{c().But1, 13, true, false},
+          Row{c().RingLength, 15, true, true}, Row{c().ChannelsCount, 17, true, true}}) {
         SCOPED_TRACE(r.control->objectName().toStdString());
         const QFontInfo shown(r.control->font());
         EXPECT_EQ(shown.family(), QString("Liberation Sans"));
