@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 #include "platform/formscaling.h"
 
@@ -75,6 +76,7 @@ bool TForm::event(QEvent* e) {
             }
         }
         emit activated();
+        releasePaint();
     }
     return QWidget::event(e);
 }
@@ -110,8 +112,20 @@ void TForm::showEvent(QShowEvent* e) {
                  area.y() + std::max(0, (area.height() - outer.height()) / 2));
         }
     }
+    // The first activation may still change the size, so painting waits for it (or for a while,
+    // should none come): the window is then drawn once, at its final size.
+    paintHeld_ = true;
+    setUpdatesEnabled(false);
+    QTimer::singleShot(kFirstPaintWaitMs, this, &TForm::releasePaint);
     // A new window takes the keyboard, with or without a window manager to hand it over.
     activateWindow();
+}
+
+void TForm::releasePaint() {
+    if (paintHeld_) {
+        paintHeld_ = false;
+        setUpdatesEnabled(true);
+    }
 }
 
 void TForm::loaded(int screenPpi) {

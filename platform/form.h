@@ -57,6 +57,8 @@ public:
     static int screenPixelsPerInch();
     // The height of a line of "0" in a font, as the design measured it.
     static int textHeightOf(const QFont& font);
+    // How long the first painting waits for the first activation.
+    static constexpr int kFirstPaintWaitMs = 100;
 
 signals:
     void activated();
@@ -70,6 +72,7 @@ private:
     void scaleControls(int m, int d);
     void applyConstraints();
     QSize frameExtra() const;
+    void releasePaint();
 
     TSizeConstraints constraints_;
     TPosition position_ = poDesigned;
@@ -78,6 +81,7 @@ private:
     int textHeight_ = 13;
     bool shown_ = false;
     bool activatedOnce_ = false;
+    bool paintHeld_ = false;
     // The face the design names for the window, kept for measuring while the stand-in draws.
     QString designFamily_;
 };

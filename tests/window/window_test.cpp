@@ -280,6 +280,62 @@ TEST_F(WindowTest, TheExitButtonEndsTheEventLoop) {
 
 namespace {
 
+// Records the window's size whenever any part of it is painted.
+struct PaintSizes : QObject {
+    explicit PaintSizes(QWidget* window) : window(window) { qApp->installEventFilter(this); }
+    QWidget* window;
+    std::vector<QSize> sizes;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window) {
+            sizes.push_back(window->size());
+        }
+        return false;
+    }
+    void waitForOne() {
+        for (int i = 0; i < 100 && sizes.empty(); ++i) {
+            QTest::qWait(10);
+        }
+    }
+};
+
+// Stands for a window manager that never activates the window.
+struct NoActivation : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+};
+
+TEST(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
+    StandInFonts::install();
+    TForm1 window(120);
+    NoActivation notYet;
+    window.installEventFilter(&notYet);
+    PaintSizes paints(&window);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paints.sizes.empty()) << "painted before the first activation";
+    window.removeEventFilter(&notYet);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&window);
+    paints.waitForOne();
+    ASSERT_FALSE(paints.sizes.empty());
+    ASSERT_EQ(window.height(), 337);  // locked
+    for (const QSize& s : paints.sizes) {
+        EXPECT_EQ(s, window.size());
+    }
+}
+
+TEST(FirstPaint, WithoutAnActivationTheWindowIsPaintedAfterAWhile) {
+    StandInFonts::install();
+    TForm1 window(120);
+    NoActivation never;
+    window.installEventFilter(&never);
+    PaintSizes paints(&window);
+    window.show();
+    paints.waitForOne();
+    ASSERT_FALSE(paints.sizes.empty());
+    EXPECT_EQ(paints.sizes.front(), QSize(346, 333));  // the design's size: not locked
+}
+
 class ScaledWindow : public testing::TestWithParam<int> {};
 
 TEST_P(ScaledWindow, NoCaptionIsCutOff) {
