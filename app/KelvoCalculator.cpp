@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/main.h"
+#include "platform/fontpreload.h"
 #include "platform/standinfonts.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     // GNOME, which doubles the start-up time) has nothing to give it. Input methods, keyboard
     // layouts, accessibility and the screen's resolution do not come from it.
     QApplication::setDesktopSettingsAware(false);
+    FontPreload fontConfiguration;
     // The program takes no arguments, not even Qt's own.
     int appArgc = argc > 0 ? 1 : 0;
     QApplication app(appArgc, argv);
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setLibraryPaths({});
     // Ties the window to its desktop entry, for the task bar's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.kelvo.Calculator"));
+    fontConfiguration.wait();
     StandInFonts::install();
     StandInFonts::setApplicationFont(TForm::screenPixelsPerInch());
 

@@ -29,4 +29,5 @@ ensure_packages() {
 }
 
 # Packages that building the program needs.
-BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libqt6gui6 fonts-liberation2)
+BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libqt6gui6 libfontconfig-dev
+    fonts-liberation2)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <thread>
+
+// Reads the system's font configuration on a thread of its own. It is a quarter of start-up and
+// needs nothing of the window system, so it can run on a second core while Qt connects to the
+// display. Call wait() before the first font is looked up.
+class FontPreload {
+public:
+    FontPreload();
+    ~FontPreload();
+    FontPreload(const FontPreload&) = delete;
+    FontPreload& operator=(const FontPreload&) = delete;
+
+    void wait();
+
+private:
+    std::thread thread_;
+};

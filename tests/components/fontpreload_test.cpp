@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QStringList>
+
+#include "platform/fontpreload.h"
+
+namespace {
+
+TEST(FontPreload, MayBeWaitedForAgainOrLeftToFinishOnItsOwn) {
+    { FontPreload unwaited; }  // joins as it goes
+    FontPreload preload;
+    EXPECT_NO_THROW(preload.wait());
+    EXPECT_NO_THROW(preload.wait());
+    // Qt's font database, read after it, still finds the stand-in face.
+    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")));
+}
+
+}  // namespace
