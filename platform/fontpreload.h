@@ -2,9 +2,9 @@
 
 #include <thread>
 
-// Reads the system's font configuration on a thread of its own. It is a quarter of start-up and
-// needs nothing of the window system, so it can run on a second core while Qt connects to the
-// display. Call wait() before the first font is looked up.
+// Reads the system's font configuration on a thread of its own. It is about a third of the
+// start-up's work and needs nothing of the window system, so it can run on a second core while Qt
+// connects to the display. Call wait() before the first font is looked up.
 class FontPreload {
 public:
     FontPreload();
