@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 
@@ -9,10 +10,20 @@
 
 namespace {
 
-// The offscreen platform says this on every fixed-size window; it tells nothing about the program.
-void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QLatin1String("does not support propagateSizeHints"))) {
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+// Set once the tests start: Qt's own start-up may warn about the machine (no runtime folder).
+std::atomic<bool> testsRunning{false};
+
+// A Qt warning during a test is a fault: a binding that no longer holds, a bad size, a lost
+// signal. Only a platform's note on a window feature it lacks (the offscreen one has no
+// propagateSizeHints, no raise) tells nothing about the program.
+void strictMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support "))) {
+        return;
+    }
+    const QString line = qFormatLogMessage(type, context, message);
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && testsRunning) {
+        ADD_FAILURE() << "Qt warned: " << line.toStdString();
     }
 }
 
@@ -23,12 +34,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    qInstallMessageHandler(quietMessages);
+    qInstallMessageHandler(strictMessages);
     QApplication app(argc, argv);
     // QApplication takes the locale of the environment; the tests run in C whatever it is.
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
     kelvo::test::ModalWatchdog watchdog;
+    testsRunning = true;
     return RUN_ALL_TESTS();
 }
