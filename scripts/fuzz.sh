@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/buildfolder.sh
 
 seconds=${KELVO_FUZZ_SECONDS:-30}
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
@@ -15,12 +16,9 @@ fi
 
 ensure_packages cmake ninja-build clang libclang-rt-14-dev
 build=build/fuzz
-if [ ! -f "$build/build.ninja" ]; then
-    echo ">> configuring $build"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON \
-        -DCMAKE_CXX_COMPILER=clang++ -DKELVO_FUZZ=ON -DKELVO_GUI=OFF -DBUILD_TESTING=OFF \
-        -DKELVO_BENCH=OFF
-fi
+configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON \
+    -DCMAKE_CXX_COMPILER=clang++ -DKELVO_FUZZ=ON -DKELVO_GUI=OFF -DBUILD_TESTING=OFF \
+    -DKELVO_BENCH=OFF
 echo ">> building $build"
 cmake --build "$build" --target fieldtext_fuzz
 

@@ -6,14 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/buildfolder.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" valgrind xvfb xauth x11-utils xdotool python3
 build=build/valgrind
-if [ ! -f "$build/build.ninja" ]; then
-    echo ">> configuring $build"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON \
-        -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF
-fi
+configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON \
+    -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF
 if ! cmake --build "$build" --target help | grep -q '^KelvoCalculator:'; then
     echo ">> leak check skipped: there is no KelvoCalculator program to run yet"
     exit 0

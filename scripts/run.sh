@@ -4,13 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/buildfolder.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}"
 build=build/release
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    echo ">> configuring $build"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF
-fi
+configure_build . "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF
 echo ">> building $build"
 cmake --build "$build" --target KelvoCalculator
 

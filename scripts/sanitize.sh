@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/buildfolder.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev
 build=build/asan
@@ -13,11 +14,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:chec
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-qt.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-if [ ! -f "$build/build.ninja" ]; then
-    echo ">> configuring $build"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON \
-        -DKELVO_SANITIZE=ON -DKELVO_GUI=ON -DKELVO_BENCH=OFF
-fi
+configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON \
+    -DKELVO_SANITIZE=ON -DKELVO_GUI=ON -DKELVO_BENCH=OFF
 echo ">> building $build"
 cmake --build "$build"
 echo ">> running the tests under AddressSanitizer and UndefinedBehaviorSanitizer"

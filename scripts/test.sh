@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/buildfolder.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
     xvfb xauth x11-xserver-utils xdotool imagemagick \
@@ -13,10 +14,7 @@ scripts/sanitize.sh
 scripts/fuzz.sh
 scripts/leakcheck.sh
 build=build/test
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    echo ">> configuring $build"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON
-fi
+configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON
 echo ">> building $build"
 cmake --build "$build"
 echo ">> running the tests"

@@ -61,13 +61,12 @@ fi
 
 cd "$(dirname "$0")/../.."
 source scripts/deps.sh
+source scripts/buildfolder.sh
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb x11-xserver-utils dbus-daemon libx11-dev \
     libxdamage-dev
 
 helpers=build/startup-bench
-if [ ! -f "$helpers/CMakeCache.txt" ]; then
-    cmake -S bench/startup -B "$helpers" -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
+configure_build bench/startup "$helpers" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$helpers" >/dev/null || die "cannot build bench/startup"
 probe=$PWD/$helpers/startup_mapprobe
 [ -x "$probe" ] || die "the probe was not built: it needs libx11-dev and libxdamage-dev"
@@ -75,10 +74,8 @@ probe=$PWD/$helpers/startup_mapprobe
 
 if [ ${#program[@]} -eq 0 ]; then
     release=build/release
-    if [ ! -f "$release/CMakeCache.txt" ]; then
-        cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-            -DKELVO_BENCH=OFF >/dev/null
-    fi
+    configure_build . "$release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DKELVO_BENCH=OFF >/dev/null
     cmake --build "$release" --target KelvoCalculator >/dev/null ||
         die "cannot build $release/app/KelvoCalculator (name another program to measure)"
     program=("$PWD/$release/app/KelvoCalculator")
