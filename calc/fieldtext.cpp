@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/roundhalfeven.h"
+
 namespace kelvo {
 
 namespace {
@@ -18,19 +20,6 @@ int digitValue(char c, int base) {
         v = c - 'A' + 10;
     }
     return v < base ? v : -1;
-}
-
-// Rounds to the nearest integer, ties to even, whatever the floating-point rounding mode is.
-long double roundHalfEven(long double x) {
-    const long double down = std::floor(x);
-    const long double diff = x - down;
-    if (diff > 0.5L) {
-        return down + 1;
-    }
-    if (diff < 0.5L) {
-        return down;
-    }
-    return std::fmod(down, 2.0L) == 0 ? down : down + 1;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "calc/roundhalfeven.h"
+
 namespace kelvo {
 
 long double NotifyCalculator::notifyMinutes(long double r, long double m, long double a,
@@ -21,12 +23,7 @@ std::optional<std::int64_t> NotifyCalculator::roundResult(long double q) {
     if (!std::isfinite(q)) {
         return std::nullopt;
     }
-    const long double down = std::floor(q);
-    const long double diff = q - down;
-    long double rounded = down;
-    if (diff > 0.5L || (diff == 0.5L && std::fmod(down, 2.0L) != 0)) {
-        rounded = down + 1;
-    }
+    const long double rounded = roundHalfEven(q);
     // 2^63 itself is the first value that no longer fits.
     constexpr long double two63 = 9223372036854775808.0L;
     if (rounded < -two63 || rounded >= two63) {
