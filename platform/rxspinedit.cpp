@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <string>
 
 #include "calc/fieldtext.h"
@@ -152,7 +153,9 @@ void TRxSpinEdit::drawButton(QPainter& p) const {
     }
     const Half down =
         pressedHalf_ != Half::None && halfAt(pointer_) == pressedHalf_ ? pressedHalf_ : Half::None;
-    const int rows = s >= 16 ? 3 : 2;
+    // The arrow keeps in proportion to the button: about a seventh of its side in rows (three at
+    // the design's resolution, four or five at 192 dpi), twice that less one in width.
+    const int rows = std::max(2, (s + 3) / 7);
     auto arrow = [&](QPoint tip, int dir, bool pushed) {
         const int shift = pushed ? 1 : 0;
         for (int row = 0; row < rows; ++row) {

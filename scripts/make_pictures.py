@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the calculator's three pictures into resources/.
+"""Draws the calculator's three pictures into resources/, and the icon at the desktop's sizes.
 
 Standard library only; the noise is seeded, so every run writes the same bytes.
 Run from anywhere: python3 scripts/make_pictures.py
@@ -281,8 +281,23 @@ def make_icon():
 
 
 
+# The sizes a desktop's hicolor theme looks for besides the design's own 32 x 32.
+ICON_SIZES = (16, 24, 48, 64, 128, 256)
+
+
+def scale_nearest(pixels, size):
+    """Nearest neighbour: each pixel takes the design's pixel under its centre, and a centre on the
+    line between two takes the right or lower one (16 keeps pixels 1, 3 .. 31; 24 drops 1, 5 .. 29;
+    64, 128 and 256 repeat each pixel in a square; 48 doubles every second one)."""
+    n = len(pixels)
+    source = [(2 * i + 1) * n // (2 * size) for i in range(size)]
+    return [[pixels[y][x] for x in source] for y in source]
+
+
 def write(name, data):
-    with open(os.path.join(RESOURCES, name), "wb") as f:
+    path = os.path.join(RESOURCES, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
         f.write(data)
 
 
@@ -295,6 +310,9 @@ def main():
     icon, icon_palette = make_icon()
     write("icon.ico", ico4(icon, icon_palette, TRANSPARENT))
     write("icon.png", png_rgba(icon, icon_palette, TRANSPARENT))
+    for size in ICON_SIZES:
+        scaled = scale_nearest(icon, size)
+        write(f"hicolor/{size}x{size}.png", png_rgba(scaled, icon_palette, TRANSPARENT))
 
 
 if __name__ == "__main__":

@@ -526,4 +526,61 @@ TEST_F(SpinEditLook, AHandOverTheTextAndAScreenReaderName) {
     EXPECT_EQ(accessible->text(QAccessible::Name), "Количество каналов:");
 }
 
+struct ArrowRow {
+    const char* name;
+    int pixelSize;
+};
+void PrintTo(const ArrowRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ArrowSize : public SpinEditTest, public testing::WithParamInterface<ArrowRow> {};
+
+TEST_P(ArrowSize, EachArrowIsASolidTriangleInProportionToTheButton) {
+    QFont font("Arial");
+    font.setBold(true);
+    font.setPixelSize(GetParam().pixelSize);
+    a.setFont(font);
+    a.setFontColor(kelvo::clBlue);
+    const QImage image = kelvo::test::render(a);
+    kelvo::test::keep(image, QString("spinedit-arrows-%1px").arg(GetParam().pixelSize));
+    const QRect r = a.buttonRect();
+    QRect up;
+    QRect down;
+    int upInk = 0;
+    int downInk = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (kelvo::test::at(image, x, y) == QColor(Qt::black)) {
+                const bool onUp = a.halfAt(QPoint(x, y)) == Half::Up;
+                (onUp ? up : down) |= QRect(x, y, 1, 1);
+                ++(onUp ? upInk : downInk);
+            }
+        }
+    }
+    ASSERT_FALSE(up.isEmpty());
+    // Between a fifth and a third of the button's side wide, whatever the field's size.
+    EXPECT_GE(up.width() * 5, r.width()) << "side " << r.width();
+    EXPECT_LE(up.width() * 3, r.width()) << "side " << r.width();
+    // A triangle with its apex centred: rows of 1, 3, 5 ... pixels.
+    EXPECT_EQ(up.width() % 2, 1);
+    EXPECT_EQ(up.height(), (up.width() + 1) / 2);
+    EXPECT_EQ(upInk, up.height() * up.height());
+    EXPECT_EQ(down.size(), up.size());
+    EXPECT_EQ(downInk, upInk);
+    // Up above the button's centre on the left, down below it on the right.
+    EXPECT_LT(up.center().x(), r.center().x());
+    EXPECT_LT(up.center().y(), r.center().y());
+    EXPECT_GT(down.center().x(), r.center().x());
+    EXPECT_GT(down.center().y(), r.center().y());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ArrowSize,
+                         testing::Values(ArrowRow{"font_12_at_96_dpi", 12},
+                                         ArrowRow{"font_15_at_120_dpi", 15},
+                                         ArrowRow{"font_17_at_120_dpi", 17},
+                                         ArrowRow{"font_27_at_192_dpi", 27},
+                                         ArrowRow{"font_48", 48}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
