@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/speedbuttonaccessible.h"
+
 namespace {
 
 const QColor kBevelShadow(128, 128, 128);
@@ -15,11 +17,17 @@ const QColor kBevelShadow(128, 128, 128);
 TLMDSpeedButton::TLMDSpeedButton(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
+    kelvo::SpeedButtonAccessible::install();
+}
+
+void TLMDSpeedButton::click() {
+    if (isEnabled()) {
+        emit clicked();
+    }
 }
 
 void TLMDSpeedButton::setCaption(const QString& caption) {
     caption_ = caption;
-    setAccessibleName(caption);
     update();
 }
 

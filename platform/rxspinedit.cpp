@@ -1,5 +1,6 @@
 #include "platform/rxspinedit.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
@@ -10,6 +11,7 @@
 
 #include "calc/fieldtext.h"
 #include "platform/beep.h"
+#include "platform/spineditaccessible.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ TRxSpinEdit::TRxSpinEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &TRxSpinEdit::onTextChanged);
     repeat_.setTimerType(Qt::PreciseTimer);
     connect(&repeat_, &QTimer::timeout, this, &TRxSpinEdit::repeatStep);
+    kelvo::SpinEditAccessible::install();
 }
 
 long double TRxSpinEdit::value() const {
@@ -320,6 +323,12 @@ void TRxSpinEdit::onTextChanged(const QString& text) {
         return;
     }
     lastText_ = text;
+    // A screen reader hears the new value as it hears a spin box's; with none listening nothing
+    // is built for it.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, valueProperty());
+        QAccessible::updateAccessibility(&event);
+    }
     emit changed();
 }
 
