@@ -1,6 +1,7 @@
 #include "platform/lmdspeedbutton.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
@@ -12,12 +13,18 @@ namespace {
 
 const QColor kBevelShadow(128, 128, 128);
 
+// Installed as the application starts, before any control exists: an interface that Qt builds
+// for a control is kept for its life, so a control made earlier would keep the plain widget's.
+void installAccessible() {
+    kelvo::SpeedButtonAccessible::install();
+}
+Q_COREAPP_STARTUP_FUNCTION(installAccessible)
+
 }  // namespace
 
 TLMDSpeedButton::TLMDSpeedButton(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
-    kelvo::SpeedButtonAccessible::install();
 }
 
 void TLMDSpeedButton::click() {

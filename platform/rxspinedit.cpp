@@ -1,6 +1,7 @@
 #include "platform/rxspinedit.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
@@ -39,6 +40,13 @@ bool admitted(const QString& text) {
     return true;
 }
 
+// Installed as the application starts, before any control exists: an interface that Qt builds
+// for a control is kept for its life, so a control made earlier would keep the plain widget's.
+void installAccessible() {
+    kelvo::SpinEditAccessible::install();
+}
+Q_COREAPP_STARTUP_FUNCTION(installAccessible)
+
 }  // namespace
 
 TRxSpinEdit::TRxSpinEdit(QWidget* parent) : QLineEdit(parent) {
@@ -59,7 +67,6 @@ TRxSpinEdit::TRxSpinEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &TRxSpinEdit::onTextChanged);
     repeat_.setTimerType(Qt::PreciseTimer);
     connect(&repeat_, &QTimer::timeout, this, &TRxSpinEdit::repeatStep);
-    kelvo::SpinEditAccessible::install();
 }
 
 long double TRxSpinEdit::value() const {
