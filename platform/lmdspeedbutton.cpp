@@ -1,14 +1,24 @@
 #include "platform/lmdspeedbutton.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/speedbuttonaccessible.h"
+
 namespace {
 
 const QColor kBevelShadow(128, 128, 128);
+
+// Installed as the application starts, before any control exists: an interface that Qt builds
+// for a control is kept for its life, so a control made earlier would keep the plain widget's.
+void installAccessible() {
+    kelvo::SpeedButtonAccessible::install();
+}
+Q_COREAPP_STARTUP_FUNCTION(installAccessible)
 
 }  // namespace
 
@@ -17,9 +27,14 @@ TLMDSpeedButton::TLMDSpeedButton(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
+void TLMDSpeedButton::click() {
+    if (isEnabled()) {
+        emit clicked();
+    }
+}
+
 void TLMDSpeedButton::setCaption(const QString& caption) {
     caption_ = caption;
-    setAccessibleName(caption);
     update();
 }
 

@@ -39,6 +39,9 @@ public:
     bool isDown() const { return pressed_ && hovered_; }
     kelvo::Hint& hintControl() { return hint_; }
 
+    // What a click does, without the mouse: the press action of a screen reader.
+    void click();
+
 signals:
     void clicked();
 

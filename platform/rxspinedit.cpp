@@ -1,5 +1,7 @@
 #include "platform/rxspinedit.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
@@ -11,6 +13,7 @@
 
 #include "calc/fieldtext.h"
 #include "platform/beep.h"
+#include "platform/spineditaccessible.h"
 
 namespace {
 
@@ -37,6 +40,13 @@ bool admitted(const QString& text) {
     }
     return true;
 }
+
+// Installed as the application starts, before any control exists: an interface that Qt builds
+// for a control is kept for its life, so a control made earlier would keep the plain widget's.
+void installAccessible() {
+    kelvo::SpinEditAccessible::install();
+}
+Q_COREAPP_STARTUP_FUNCTION(installAccessible)
 
 }  // namespace
 
@@ -323,6 +333,12 @@ void TRxSpinEdit::onTextChanged(const QString& text) {
         return;
     }
     lastText_ = text;
+    // A screen reader hears the new value as it hears a spin box's; with none listening nothing
+    // is built for it.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, valueProperty());
+        QAccessible::updateAccessibility(&event);
+    }
     emit changed();
 }
 

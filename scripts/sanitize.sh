@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 source scripts/buildfolder.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev
+ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev qt6-base-private-dev
 build=build/asan
 
 # The test discovery runs the test programs while building, so these apply from here on.

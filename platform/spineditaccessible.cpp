@@ -1,0 +1,230 @@
+#include "platform/spineditaccessible.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QLabel>
+#include <algorithm>
+#include <vector>
+
+#include "platform/rxspinedit.h"
+
+namespace kelvo {
+
+namespace {
+
+QAccessibleInterface* createFor(const QString& key, QObject* object) {
+    if (key != QLatin1String("TRxSpinEdit")) {
+        return nullptr;
+    }
+    auto* field = qobject_cast<TRxSpinEdit*>(object);
+    return field ? new SpinEditAccessible(field) : nullptr;
+}
+
+// Where the line edit lays its text out inside the margins it is given.
+constexpr int kTextInsetX = 2;
+constexpr int kTextInsetY = 1;
+
+// A character's box in the field's own coordinates, for text that is not scrolled.
+QRect localCharacterRect(const TRxSpinEdit& field, int offset) {
+    const QString text = field.text();
+    if (offset < 0 || offset >= text.size()) {
+        return {};
+    }
+    const QRect box = field.rect()
+                          .marginsRemoved(field.textMargins())
+                          .adjusted(kTextInsetX, kTextInsetY, -kTextInsetX, -kTextInsetY);
+    const QFontMetrics fm(field.font());
+    const int textWidth = fm.horizontalAdvance(text);
+    const int left =
+        textWidth < box.width() ? box.left() + (box.width() - textWidth) / 2 : box.left();
+    const int x = left + fm.horizontalAdvance(text.left(offset));
+    const int y = box.top() + (box.height() - fm.height()) / 2;
+    return QRect(x, y, fm.horizontalAdvance(text.mid(offset, 1)), fm.height());
+}
+
+}  // namespace
+
+SpinEditAccessible::SpinEditAccessible(TRxSpinEdit* field)
+    : QAccessibleWidget(field, QAccessible::SpinBox) {}
+
+void SpinEditAccessible::install() {
+    static const bool installed = (QAccessible::installFactory(createFor), true);
+    (void)installed;
+}
+
+TRxSpinEdit* SpinEditAccessible::field() const {
+    return static_cast<TRxSpinEdit*>(widget());
+}
+
+void* SpinEditAccessible::interface_cast(QAccessible::InterfaceType t) {
+    switch (t) {
+        case QAccessible::ValueInterface:
+            return static_cast<QAccessibleValueInterface*>(this);
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface*>(this);
+        default:
+            return QAccessibleWidget::interface_cast(t);
+    }
+}
+
+QAccessible::State SpinEditAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = !field()->isReadOnly();
+    s.readOnly = field()->isReadOnly();
+    s.selectableText = true;
+    return s;
+}
+
+QString SpinEditAccessible::text(QAccessible::Text t) const {
+    switch (t) {
+        case QAccessible::Name:
+            return widget()->accessibleName().isEmpty() ? nameFromLabels()
+                                                        : widget()->accessibleName();
+        case QAccessible::Value:
+            return field()->text();
+        default:
+            return QAccessibleWidget::text(t);
+    }
+}
+
+QString SpinEditAccessible::nameFromLabels() const {
+    const QWidget* parent = widget()->parentWidget();
+    if (!parent) {
+        return {};
+    }
+    std::vector<const QLabel*> labels;
+    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == widget()) {
+            labels.push_back(label);
+        }
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+    QStringList parts;
+    for (const QLabel* label : labels) {
+        QString part = label->text().trimmed();
+        if (part.endsWith(u':')) {
+            part.chop(1);
+        }
+        if (!part.isEmpty()) {
+            parts << part.trimmed();
+        }
+    }
+    return parts.join(QLatin1String(", "));
+}
+
+QStringList SpinEditAccessible::actionNames() const {
+    return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
+}
+
+void SpinEditAccessible::doAction(const QString& actionName) {
+    if (actionName == increaseAction()) {
+        field()->step(+1);
+    } else if (actionName == decreaseAction()) {
+        field()->step(-1);
+    } else {
+        QAccessibleWidget::doAction(actionName);
+    }
+}
+
+QVariant SpinEditAccessible::currentValue() const {
+    return static_cast<double>(field()->value());
+}
+
+void SpinEditAccessible::setCurrentValue(const QVariant& value) {
+    bool ok = false;
+    const double x = value.toDouble(&ok);
+    if (ok) {
+        field()->setValue(x);
+    }
+}
+
+QVariant SpinEditAccessible::maximumValue() const {
+    return static_cast<double>(field()->maxValue());
+}
+
+QVariant SpinEditAccessible::minimumValue() const {
+    return static_cast<double>(field()->minValue());
+}
+
+QVariant SpinEditAccessible::minimumStepSize() const {
+    return static_cast<double>(field()->increment());
+}
+
+void SpinEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = 0;
+    if (selectionIndex == 0 && field()->hasSelectedText()) {
+        *startOffset = field()->selectionStart();
+        *endOffset = field()->selectionEnd();
+    }
+}
+
+int SpinEditAccessible::selectionCount() const {
+    return field()->hasSelectedText() ? 1 : 0;
+}
+
+void SpinEditAccessible::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
+
+void SpinEditAccessible::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0) {
+        field()->deselect();
+    }
+}
+
+void SpinEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex == 0) {
+        field()->setSelection(startOffset, endOffset - startOffset);
+    }
+}
+
+int SpinEditAccessible::cursorPosition() const {
+    return field()->cursorPosition();
+}
+
+void SpinEditAccessible::setCursorPosition(int position) {
+    field()->setCursorPosition(position);
+}
+
+QString SpinEditAccessible::text(int startOffset, int endOffset) const {
+    const QString all = field()->text();
+    startOffset = std::clamp(startOffset, 0, static_cast<int>(all.size()));
+    endOffset = std::clamp(endOffset, startOffset, static_cast<int>(all.size()));
+    return all.mid(startOffset, endOffset - startOffset);
+}
+
+int SpinEditAccessible::characterCount() const {
+    return static_cast<int>(field()->text().size());
+}
+
+QRect SpinEditAccessible::characterRect(int offset) const {
+    const QRect local = localCharacterRect(*field(), offset);
+    return local.isNull() ? QRect() : local.translated(field()->mapToGlobal(QPoint(0, 0)));
+}
+
+int SpinEditAccessible::offsetAtPoint(const QPoint& point) const {
+    const QPoint local = field()->mapFromGlobal(point);
+    for (int i = 0; i < characterCount(); ++i) {
+        if (localCharacterRect(*field(), i).contains(local)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void SpinEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
+    // The line edit scrolls to keep its cursor in view: the end first, then the start.
+    field()->setCursorPosition(endIndex);
+    field()->setCursorPosition(startIndex);
+}
+
+QString SpinEditAccessible::attributes(int, int* startOffset, int* endOffset) const {
+    // One look over the whole text, with nothing to tell apart.
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+}  // namespace kelvo

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "app/main.h"
+#include "platform/standinfonts.h"
+#include "tests/support/accessibilityprobe.h"
+#include "ui_main.h"
+
+namespace {
+
+// The program's window as a screen reader reads and drives it.
+struct WindowAccessibility : testing::Test {
+    kelvo::test::AccessibilityProbe probe;
+    std::unique_ptr<TForm1> window;
+
+    void SetUp() override {
+        StandInFonts::install();
+        StandInFonts::setApplicationFont(120);
+        window = std::make_unique<TForm1>(120);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QCoreApplication::processEvents();
+        probe.clear();
+    }
+    const Ui::TForm1& c() const { return window->controls(); }
+    static QAccessibleInterface* of(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
+    static void press(QWidget* button) {
+        of(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+};
+
+TEST_F(WindowAccessibility, EveryFieldIsASpinButtonNamedByItsCaptionAndUnit) {
+    struct Row {
+        TRxSpinEdit* field;
+        QString name;
+        double value;
+        double max;
+    };
+    for (const Row& r : {Row{c().RingLength, "Время дозвона до абонента, сек.", 30, 120},
+                         Row{c().MessageLength, "Длительность сообщения, сек.", 15, 120},
+                         Row{c().AbonentsCount, "Количество абонентов", 100, 10000},
+                         Row{c().ChannelsCount, "Количество каналов", 4, 36},
+                         Row{c().NotifyLength, "Время оповещения, мин.", 5, 3650}}) {
+        SCOPED_TRACE(r.field->objectName().toStdString());
+        QAccessibleInterface* a = of(r.field);
+        EXPECT_EQ(a->role(), QAccessible::SpinBox);
+        EXPECT_EQ(a->text(QAccessible::Name), r.name);
+        ASSERT_NE(a->valueInterface(), nullptr);
+        EXPECT_EQ(a->valueInterface()->currentValue().toDouble(), r.value);
+        EXPECT_EQ(a->valueInterface()->minimumValue().toDouble(), 1);
+        EXPECT_EQ(a->valueInterface()->maximumValue().toDouble(), r.max);
+    }
+}
+
+TEST_F(WindowAccessibility, EveryCaptionAndUnitIsTheLabelOfTheFieldInItsRow) {
+    struct Row {
+        QWidget* label;
+        TRxSpinEdit* field;
+    };
+    for (const Row& r : {Row{c().Label5, c().RingLength}, Row{c().Label8, c().RingLength},
+                         Row{c().Label2, c().MessageLength}, Row{c().Label1, c().MessageLength},
+                         Row{c().Label4, c().AbonentsCount}, Row{c().Label6, c().ChannelsCount},
+                         Row{c().Label7, c().NotifyLength}, Row{c().Label3, c().NotifyLength}}) {
+        SCOPED_TRACE(r.label->objectName().toStdString());
+        const auto labelled = of(r.label)->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1);
+        EXPECT_EQ(labelled.front().first->object(), r.field);
+        bool found = false;
+        for (const auto& [label, relation] : of(r.field)->relations(QAccessible::Label)) {
+            found = found || label->object() == r.label;
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(WindowAccessibility, TheButtonsArePushButtonsWithTheirCaptionHintAndOnePressAction) {
+    struct Row {
+        TLMDSpeedButton* button;
+        QString name;
+        bool described;
+    };
+    for (const Row& r :
+         {Row{c().But1, "Рассчитать время  оповещения", true},
+          Row{c().But2, "Рассчитать количество каналов", true},
+          Row{c().But3, "Рассчитать количество абонентов", true}, Row{c().bExit, "Выход", false}}) {
+        SCOPED_TRACE(r.button->objectName().toStdString());
+        QAccessibleInterface* a = of(r.button);
+        EXPECT_EQ(a->role(), QAccessible::PushButton);
+        EXPECT_EQ(a->text(QAccessible::Name), r.name);
+        EXPECT_EQ(a->text(QAccessible::Description), r.described ? r.button->hint() : QString());
+        EXPECT_EQ(!a->text(QAccessible::Description).isEmpty(), r.described);
+        EXPECT_EQ(a->actionInterface()->actionNames(),
+                  QStringList{QAccessibleActionInterface::pressAction()});
+    }
+}
+
+TEST_F(WindowAccessibility, PressRunsTheCommandWhichAnnouncesTheAnswerAndKeepsTheFocus) {
+    struct Row {
+        TLMDSpeedButton* button;
+        TRxSpinEdit* target;
+        double answer;
+    };
+    for (const Row& r : {Row{c().But1, c().NotifyLength, 19}, Row{c().But2, c().ChannelsCount, 15},
+                         Row{c().But3, c().AbonentsCount, 27}}) {
+        SCOPED_TRACE(r.button->objectName().toStdString());
+        c().NotifyLength->setValue(5);
+        c().ChannelsCount->setValue(4);
+        c().AbonentsCount->setValue(100);
+        probe.clear();
+        press(r.button);
+        EXPECT_EQ(r.target->value(), r.answer);
+        EXPECT_EQ(r.target->fontQColor(), QColor(255, 0, 0));
+        EXPECT_EQ(probe.valueChanges(r.target), std::vector<QVariant>{r.answer});
+        EXPECT_EQ(QApplication::focusWidget(), c().MessageLength);
+    }
+    // The same answer again changes no text and announces nothing.
+    probe.clear();
+    press(c().But3);
+    EXPECT_TRUE(probe.valueChanges(c().AbonentsCount).empty());
+}
+
+TEST_F(WindowAccessibility, PressOnTheExitButtonClosesTheWindow) {
+    press(c().bExit);
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
