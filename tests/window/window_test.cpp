@@ -11,6 +11,7 @@
 #include "app/main.h"
 #include "platform/beep.h"
 #include "platform/hint.h"
+#include "platform/sizeconstraints.h"
 #include "platform/standinfonts.h"
 #include "ui_main.h"
 
@@ -248,8 +249,25 @@ TEST_F(WindowTest, TheExitButtonKeepsTenPixelsFromThePanelsRightEnd) {
 
 TEST_F(WindowTest, ASecondActivationChangesNothing) {
     const QRect before = window->geometry();
+    const TSizeConstraints locked = window->Constraints();
     window->resize(500, 500);  // a fixed frame refuses
+    // Move what the lock measures, so that locking again would give another size.
+    c().But2->move(c().But2->x() + 30, c().But2->y());
+    c().But3->move(c().But3->x(), c().But3->y() + 20);
+    c().Panel1->resize(c().Panel1->width(), c().Panel1->height() + 13);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(c().Panel1->height(), 47 + 13);
+    // Away and back, as from another program, then the handler once more by hand.
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
     window->FormActivate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Constraints().maxWidth(), locked.maxWidth());
+    EXPECT_EQ(window->Constraints().minWidth(), locked.minWidth());
+    EXPECT_EQ(window->Constraints().maxHeight(), locked.maxHeight());
+    EXPECT_EQ(window->Constraints().minHeight(), locked.minHeight());
     EXPECT_EQ(window->geometry(), before);
 }
 
