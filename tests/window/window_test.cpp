@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -298,22 +299,27 @@ TEST_F(WindowTest, TheExitButtonEndsTheEventLoop) {
 
 namespace {
 
-// Records the window's size whenever any part of it is painted.
+// Records the window's size, and the time on a clock started with it, whenever any part of the
+// window is painted.
 struct PaintSizes : QObject {
-    explicit PaintSizes(QWidget* window) : window(window) { qApp->installEventFilter(this); }
+    explicit PaintSizes(QWidget* window) : window(window) {
+        qApp->installEventFilter(this);
+        clock.start();
+    }
     QWidget* window;
+    QElapsedTimer clock;
     std::vector<QSize> sizes;
+    std::vector<qint64> times;
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == window) {
             sizes.push_back(window->size());
+            times.push_back(clock.elapsed());
         }
         return false;
     }
-    void waitForOne() {
-        for (int i = 0; i < 100 && sizes.empty(); ++i) {
-            QTest::qWait(10);
-        }
+    bool waitForOne() {
+        return QTest::qWaitFor([&] { return !sizes.empty(); }, 3000);
     }
 };
 
@@ -334,8 +340,7 @@ TEST(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
     window.removeEventFilter(&notYet);
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(&window);
-    paints.waitForOne();
-    ASSERT_FALSE(paints.sizes.empty());
+    ASSERT_TRUE(paints.waitForOne());
     ASSERT_EQ(window.height(), 337);  // locked
     for (const QSize& s : paints.sizes) {
         EXPECT_EQ(s, window.size());
@@ -349,9 +354,11 @@ TEST(FirstPaint, WithoutAnActivationTheWindowIsPaintedAfterAWhile) {
     window.installEventFilter(&never);
     PaintSizes paints(&window);
     window.show();
-    paints.waitForOne();
-    ASSERT_FALSE(paints.sizes.empty());
+    ASSERT_TRUE(paints.waitForOne());
     EXPECT_EQ(paints.sizes.front(), QSize(346, 333));  // the design's size: not locked
+    constexpr qint64 kSlackMs = 300;  // how late a timer may fire on a busy machine
+    EXPECT_GE(paints.times.front(), TForm::kFirstPaintWaitMs);
+    EXPECT_LE(paints.times.front(), TForm::kFirstPaintWaitMs + kSlackMs);
 }
 
 class ScaledWindow : public testing::TestWithParam<int> {};
