@@ -145,10 +145,13 @@ TEST(Highlight, TheChangeHandlerRunsInsideTheWriteBeforeTheColours) {
     r.notify.onChange = [&] {
         r.calc.clearHighlight();
         seenInsideWrite = r.colours();
-        r.notify.setFontColor(clRed);  // would survive only if the command recoloured after it
+        // Paints a field the command must paint blue afterwards: red survives only if the
+        // command set its colours before the write.
+        r.abonents.setFontColor(clRed);
     };
     r.channels.setFontColor(clRed);
     ASSERT_TRUE(r.calc.calculateNotifyLength());
+    EXPECT_EQ(r.notify.text(), "19");
     EXPECT_EQ(seenInsideWrite, (std::vector<Rgb>{clBlue, clBlue, clBlue}));
     EXPECT_EQ(r.colours(), (std::vector<Rgb>{clBlue, clBlue, clRed}));
 }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
+#include <vector>
 
 #include "platform/lmdspeedbutton.h"
 #include "tests/components/looks.h"
@@ -16,6 +19,31 @@ namespace {
 const char* const kHint =
     "Рассчитать, сколько необходимо каналов для оповещения указанного количества абонентов за "
     "указанное время";
+
+// How late a timer's event may come on a busy machine.
+constexpr qint64 kSlackMs = 300;
+
+// When the hint's window is shown and hidden, on a clock the test starts: the time is taken in
+// the event that shows or hides it.
+struct HintTimes : QObject {
+    explicit HintTimes(kelvo::Hint& hint) : hint(hint) { qApp->installEventFilter(this); }
+    ~HintTimes() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (hint.window() && watched == hint.window()) {
+            if (e->type() == QEvent::Show) {
+                shown.push_back(clock.elapsed());
+            } else if (e->type() == QEvent::Hide) {
+                hidden.push_back(clock.elapsed());
+            }
+        }
+        return false;
+    }
+
+    kelvo::Hint& hint;
+    QElapsedTimer clock;
+    std::vector<qint64> shown;
+    std::vector<qint64> hidden;
+};
 
 class HintTest : public testing::Test {
 protected:
@@ -35,18 +63,22 @@ protected:
 };
 
 TEST_F(HintTest, AppearsAfterHalfASecondOfRestAndGoesAfterTwoAndAHalf) {
-    QElapsedTimer clock;
-    clock.start();
+    HintTimes times(hint());
+    times.clock.start();
     kelvo::test::enter(button, QPoint(40, 10));
     EXPECT_FALSE(hint().isShown());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hint().isShown(); }, 3000));
-    const qint64 shownAt = clock.elapsed();
-    EXPECT_GE(shownAt, 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !times.shown.empty(); }, 5000));
     EXPECT_EQ(kelvo::Hint::shown(), &hint());
     EXPECT_EQ(hint().window()->text(), kHint);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hint().isShown(); }, 6000));
-    EXPECT_GE(clock.elapsed() - shownAt, 2500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !times.hidden.empty(); }, 8000));
     EXPECT_EQ(kelvo::Hint::shown(), nullptr);
+    const qint64 shownAt = times.shown.front();
+    const qint64 shownFor = times.hidden.front() - shownAt;
+    EXPECT_GE(shownAt, 500);
+    EXPECT_LE(shownAt, 500 + kSlackMs);
+    EXPECT_GE(shownFor, 2500);
+    EXPECT_LE(shownFor, 2500 + kSlackMs);
+    EXPECT_EQ(times.shown.size(), 1u);
     EXPECT_EQ(kelvo::Hint::kPauseMs, 500);
     EXPECT_EQ(kelvo::Hint::kHidePauseMs, 2500);
 }
@@ -119,14 +151,21 @@ TEST_F(HintTest, LeavingOrPressingBeforeThePauseShowsNothing) {
 
 TEST_F(HintTest, MovingTheMouseStartsTheRestAgain) {
     hint().setDelays(150, 2500);
-    QElapsedTimer clock;
-    clock.start();
+    HintTimes times(hint());
+    qint64 movedAt = -1;
+    // A timer moves the mouse: should the test be held up, it still comes before the hint's
+    // own, later, timer.
+    QObject mover;
+    times.clock.start();
     kelvo::test::enter(button, QPoint(40, 10));
-    QTest::qWait(100);
-    const qint64 movedAt = clock.elapsed();
-    kelvo::test::hover(button, QPoint(60, 10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hint().isShown(); }, 3000));
-    EXPECT_GE(clock.elapsed() - movedAt, 150);
+    QTimer::singleShot(100, Qt::PreciseTimer, &mover, [&] {
+        movedAt = times.clock.elapsed();
+        kelvo::test::hover(button, QPoint(60, 10));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !times.shown.empty(); }, 5000));
+    ASSERT_GE(movedAt, 100);
+    EXPECT_GE(times.shown.front() - movedAt, 150);
+    EXPECT_LE(times.shown.front() - movedAt, 150 + kSlackMs);
 }
 
 }  // namespace

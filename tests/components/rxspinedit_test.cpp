@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 #include "calc/rgb.h"
 #include "platform/beep.h"
@@ -266,17 +267,26 @@ TEST_F(SpinEditTest, APressOnTheButtonFirstLeavesTheFocusedFieldThenSteps) {
 }
 
 TEST_F(SpinEditTest, HoldingAHalfRepeatsAfter400MsThenEvery100Ms) {
+    // Each step's time since the press, taken as the field reports its change.
     QElapsedTimer clock;
+    std::vector<qint64> steps;
+    QObject probe;
+    QObject::connect(&a, &TRxSpinEdit::changed, &probe, [&] { steps.push_back(clock.elapsed()); });
     clock.start();
     QTest::mousePress(&a, Qt::LeftButton, {}, upHalf(a));
     EXPECT_EQ(a.text(), "5");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.text() == "6"; }, 3000));
-    const qint64 first = clock.elapsed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.text() == "9"; }, 3000));
-    const qint64 fourth = clock.elapsed();
+    ASSERT_EQ(steps.size(), 1u);  // at once
+    constexpr int kRepeats = 7;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() > std::size_t{kRepeats}; }, 5000));
     QTest::mouseRelease(&a, Qt::LeftButton, {}, upHalf(a));
-    EXPECT_GE(first, TRxSpinEdit::kRepeatDelayMs);
-    EXPECT_GE(fourth - first, 3 * TRxSpinEdit::kRepeatIntervalMs);
+    constexpr qint64 kSlackMs = 300;  // how late a timer may fire on a busy machine
+    // The first repeat after the delay, the seventh six intervals later.
+    const qint64 first = steps[1];
+    const qint64 last = steps[kRepeats];
+    EXPECT_GE(first, 400);
+    EXPECT_LE(first, 400 + kSlackMs);
+    EXPECT_GE(last, 400 + (kRepeats - 1) * 100);
+    EXPECT_LE(last, 400 + (kRepeats - 1) * 100 + kSlackMs);
     EXPECT_EQ(TRxSpinEdit::kRepeatDelayMs, 400);
     EXPECT_EQ(TRxSpinEdit::kRepeatIntervalMs, 100);
     const QString held = a.text();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "app/main.h"
 #include "platform/beep.h"
 #include "platform/hint.h"
+#include "platform/sizeconstraints.h"
 #include "platform/standinfonts.h"
 #include "ui_main.h"
 
@@ -248,8 +250,25 @@ TEST_F(WindowTest, TheExitButtonKeepsTenPixelsFromThePanelsRightEnd) {
 
 TEST_F(WindowTest, ASecondActivationChangesNothing) {
     const QRect before = window->geometry();
+    const TSizeConstraints locked = window->Constraints();
     window->resize(500, 500);  // a fixed frame refuses
+    // Move what the lock measures, so that locking again would give another size.
+    c().But2->move(c().But2->x() + 30, c().But2->y());
+    c().But3->move(c().But3->x(), c().But3->y() + 20);
+    c().Panel1->resize(c().Panel1->width(), c().Panel1->height() + 13);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(c().Panel1->height(), 47 + 13);
+    // Away and back, as from another program, then the handler once more by hand.
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
     window->FormActivate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Constraints().maxWidth(), locked.maxWidth());
+    EXPECT_EQ(window->Constraints().minWidth(), locked.minWidth());
+    EXPECT_EQ(window->Constraints().maxHeight(), locked.maxHeight());
+    EXPECT_EQ(window->Constraints().minHeight(), locked.minHeight());
     EXPECT_EQ(window->geometry(), before);
 }
 
@@ -280,22 +299,27 @@ TEST_F(WindowTest, TheExitButtonEndsTheEventLoop) {
 
 namespace {
 
-// Records the window's size whenever any part of it is painted.
+// Records the window's size, and the time on a clock started with it, whenever any part of the
+// window is painted.
 struct PaintSizes : QObject {
-    explicit PaintSizes(QWidget* window) : window(window) { qApp->installEventFilter(this); }
+    explicit PaintSizes(QWidget* window) : window(window) {
+        qApp->installEventFilter(this);
+        clock.start();
+    }
     QWidget* window;
+    QElapsedTimer clock;
     std::vector<QSize> sizes;
+    std::vector<qint64> times;
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == window) {
             sizes.push_back(window->size());
+            times.push_back(clock.elapsed());
         }
         return false;
     }
-    void waitForOne() {
-        for (int i = 0; i < 100 && sizes.empty(); ++i) {
-            QTest::qWait(10);
-        }
+    bool waitForOne() {
+        return QTest::qWaitFor([&] { return !sizes.empty(); }, 3000);
     }
 };
 
@@ -316,8 +340,7 @@ TEST(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
     window.removeEventFilter(&notYet);
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(&window);
-    paints.waitForOne();
-    ASSERT_FALSE(paints.sizes.empty());
+    ASSERT_TRUE(paints.waitForOne());
     ASSERT_EQ(window.height(), 337);  // locked
     for (const QSize& s : paints.sizes) {
         EXPECT_EQ(s, window.size());
@@ -331,9 +354,11 @@ TEST(FirstPaint, WithoutAnActivationTheWindowIsPaintedAfterAWhile) {
     window.installEventFilter(&never);
     PaintSizes paints(&window);
     window.show();
-    paints.waitForOne();
-    ASSERT_FALSE(paints.sizes.empty());
+    ASSERT_TRUE(paints.waitForOne());
     EXPECT_EQ(paints.sizes.front(), QSize(346, 333));  // the design's size: not locked
+    constexpr qint64 kSlackMs = 300;  // how late a timer may fire on a busy machine
+    EXPECT_GE(paints.times.front(), TForm::kFirstPaintWaitMs);
+    EXPECT_LE(paints.times.front(), TForm::kFirstPaintWaitMs + kSlackMs);
 }
 
 class ScaledWindow : public testing::TestWithParam<int> {};

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "controls/RyxWallPaperBMP.h"
+#include "tests/wallpaper/recordingdevice.h"
+#include "tests/wallpaper/tiles.h"
+
+QT_BEGIN_NAMESPACE
+void PrintTo(const QSize& s, std::ostream* os) {
+    *os << s.width() << " x " << s.height();
+}
+void PrintTo(const QRectF& r, std::ostream* os) {
+    *os << r.width() << " x " << r.height() << " at " << r.x() << ", " << r.y();
+}
+QT_END_NAMESPACE
+
+namespace {
+
+using kelvo::test::coordinateTile;
+using kelvo::test::paletteTile;
+
+struct CopyCase {
+    const char* name;
+    QImage tile;
+    QSize area;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// What one paint of the control put on a canvas that notes every drawing.
+struct Painted {
+    std::vector<RecordingDevice::Copy> copies;
+    int otherDrawings;
+};
+
+Painted paintOnce(TRyxWallPaperBMP& control) {
+    RecordingDevice canvas(control.size());
+    control.render(&canvas);
+    return {canvas.copies(), canvas.otherDrawings()};
+}
+
+// Checks that the one copy is the whole tiled area from the origin, composed beforehand.
+void expectOneWholeCopy(const Painted& p, const QImage& tile, QSize area) {
+    ASSERT_EQ(p.copies.size(), 1u);
+    EXPECT_EQ(p.otherDrawings, 0);
+    const RecordingDevice::Copy& copy = p.copies.front();
+    EXPECT_EQ(copy.target, QRectF(QPointF(0, 0), area));
+    EXPECT_EQ(copy.source, QRectF(QPointF(0, 0), area));
+    EXPECT_EQ(copy.mode, QPainter::CompositionMode_Source);  // pixels as they are
+    ASSERT_EQ(copy.picture.size(), area);
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            ASSERT_EQ(QColor(copy.picture.pixel(x, y)),
+                      QColor(tile.pixel(x % tile.width(), y % tile.height())))
+                << "at " << x << ", " << y;
+        }
+    }
+}
+
+class WallpaperReachesTheCanvas : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(WallpaperReachesTheCanvas, InOneCopyOfTheWholeAreaFromTheOriginPerPaint) {
+    const CopyCase& c = GetParam();
+    TRyxWallPaperBMP control;
+    control.resize(c.area);
+    control.setBitmap(c.tile);
+    for (int paint = 1; paint <= 2; ++paint) {
+        SCOPED_TRACE("paint " + std::to_string(paint));
+        expectOneWholeCopy(paintOnce(control), c.tile, c.area);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tiles, WallpaperReachesTheCanvas,
+    testing::Values(CopyCase{"window_tile_on_the_window_area", paletteTile(114, 109), {346, 290}},
+                    CopyCase{"tile_larger_than_the_control", coordinateTile(300, 200), {120, 80}},
+                    CopyCase{"one_pixel_tile", coordinateTile(1, 1), {17, 9}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WallpaperReachesTheCanvas, AtItsNewSizeAfterAResize) {
+    const QImage tile = coordinateTile(30, 20);
+    TRyxWallPaperBMP control;
+    control.resize(100, 50);
+    control.setBitmap(tile);
+    expectOneWholeCopy(paintOnce(control), tile, {100, 50});
+    control.resize(45, 70);
+    expectOneWholeCopy(paintOnce(control), tile, {45, 70});
+}
+
+TEST(WallpaperReachesTheCanvas, NotAtAllWithAnEmptyTile) {
+    TRyxWallPaperBMP control;
+    control.resize(200, 150);
+    const Painted p = paintOnce(control);
+    EXPECT_TRUE(p.copies.empty());
+    EXPECT_EQ(p.otherDrawings, 0);
+}
+
+}  // namespace
