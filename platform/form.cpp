@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/formscaling.h"
+#include "platform/framextents.h"
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     constraints_.onChange = [this] { applyConstraints(); };
@@ -39,12 +40,22 @@ int TForm::Height() const {
     return height() + frameExtra().height();
 }
 
-QSize TForm::frameExtra() const {
-    // Known only once a window manager has framed the window; none means no frame.
+QMargins TForm::frame() const {
+    // Known once a window manager has framed the window, or, before that, if it said what the
+    // frame will be; none means no frame.
     if (!isWindow() || !testAttribute(Qt::WA_WState_Created)) {
-        return {0, 0};
+        return {};
     }
-    return frameGeometry().size() - geometry().size();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins framed(inner.left() - outer.left(), inner.top() - outer.top(),
+                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return framed.isNull() ? announcedFrame_ : framed;
+}
+
+QSize TForm::frameExtra() const {
+    const QMargins f = frame();
+    return {f.left() + f.right(), f.top() + f.bottom()};
 }
 
 void TForm::applyConstraints() {
@@ -106,10 +117,15 @@ void TForm::showEvent(QShowEvent* e) {
     applyConstraints();
     if (position_ == poScreenCenter) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            // The window is not mapped yet: the frame to centre is the one its manager announces.
+            announcedFrame_ = FrameExtents::ask(winId());
             const QRect area = screen->geometry();
+            const QMargins f = frame();
             const QSize outer = size() + frameExtra();
-            move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
+            const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                                area.y() + std::max(0, (area.height() - outer.height()) / 2));
+            // The client's place: the manager puts the frame around it where it stands.
+            setGeometry(QRect(corner + QPoint(f.left(), f.top()), size()));
         }
     }
     // The first activation may still change the size, so painting waits for it (or for a while,

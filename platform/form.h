@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QPixmap>
 #include <QWidget>
 
@@ -71,6 +72,7 @@ protected:
 private:
     void scaleControls(int m, int d);
     void applyConstraints();
+    QMargins frame() const;
     QSize frameExtra() const;
     void releasePaint();
 
@@ -82,6 +84,7 @@ private:
     bool shown_ = false;
     bool activatedOnce_ = false;
     bool paintHeld_ = false;
+    QMargins announcedFrame_;
     // The face the design names for the window, kept for measuring while the stand-in draws.
     QString designFamily_;
 };
