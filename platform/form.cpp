@@ -81,6 +81,11 @@ bool TForm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         if (!activatedOnce_) {
             activatedOnce_ = true;
+            // A manager too slow to announce its frame: centred again, still unpainted and at
+            // the design size.
+            if (position_ == poScreenCenter && frame() != centredFrame_) {
+                centre();
+            }
             // The first tab stop takes the focus when nothing has it yet.
             if (!focusWidget()) {
                 focusNextPrevChild(true);
@@ -116,17 +121,9 @@ void TForm::showEvent(QShowEvent* e) {
     shown_ = true;
     applyConstraints();
     if (position_ == poScreenCenter) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // The window is not mapped yet: the frame to centre is the one its manager announces.
-            announcedFrame_ = FrameExtents::ask(winId());
-            const QRect area = screen->geometry();
-            const QMargins f = frame();
-            const QSize outer = size() + frameExtra();
-            const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                                area.y() + std::max(0, (area.height() - outer.height()) / 2));
-            // The client's place: the manager puts the frame around it where it stands.
-            setGeometry(QRect(corner + QPoint(f.left(), f.top()), size()));
-        }
+        // The window is not mapped yet: the frame to centre is the one its manager announces.
+        announcedFrame_ = FrameExtents::ask(winId());
+        centre();
     }
     // The first activation may still change the size, so painting waits for it (or for a while,
     // should none come): the window is then drawn once, at its final size.
@@ -135,6 +132,20 @@ void TForm::showEvent(QShowEvent* e) {
     QTimer::singleShot(kFirstPaintWaitMs, this, &TForm::releasePaint);
     // A new window takes the keyboard, with or without a window manager to hand it over.
     activateWindow();
+}
+
+void TForm::centre() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QRect area = screen->geometry();
+    centredFrame_ = frame();
+    const QSize outer = size() + frameExtra();
+    const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                        area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    // The client's place: the manager puts the frame around it where it stands.
+    setGeometry(QRect(corner + QPoint(centredFrame_.left(), centredFrame_.top()), size()));
 }
 
 void TForm::releasePaint() {

@@ -72,6 +72,7 @@ protected:
 private:
     void scaleControls(int m, int d);
     void applyConstraints();
+    void centre();
     QMargins frame() const;
     QSize frameExtra() const;
     void releasePaint();
@@ -85,6 +86,7 @@ private:
     bool activatedOnce_ = false;
     bool paintHeld_ = false;
     QMargins announcedFrame_;
+    QMargins centredFrame_;
     // The face the design names for the window, kept for measuring while the stand-in draws.
     QString designFamily_;
 };

@@ -8,7 +8,8 @@
 // manager, or with one that does not answer in time, there is no frame to allow for.
 class FrameExtents {
 public:
-    // Asks for window's frame and waits for the answer a few tens of milliseconds at most.
+    // Asks for window's frame and waits for the answer, 100 ms at most (a busy manager may take
+    // tens of them).
     static QMargins ask(WId window);
-    static constexpr int kWaitMs = 60;
+    static constexpr int kWaitMs = 100;
 };

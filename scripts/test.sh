@@ -7,7 +7,8 @@ source scripts/deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
     xvfb xauth x11-xserver-utils xdotool imagemagick \
     clang libclang-rt-14-dev valgrind x11-utils python3 \
-    desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev
+    desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev \
+    openbox metacity dbus-daemon wmctrl x11-apps xclip
 # Sanitizers, fuzzing and the leak check first, so that the main suite's summary ends the output.
 scripts/sanitize.sh
 scripts/fuzz.sh
