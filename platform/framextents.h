@@ -8,8 +8,8 @@
 // manager, or with one that does not answer in time, there is no frame to allow for.
 class FrameExtents {
 public:
-    // Asks for window's frame and waits for the answer, 100 ms at most (a busy manager may take
-    // tens of them).
+    // Asks for window's frame and waits for the answer, 250 ms at most (metacity on a busy machine
+    // takes a hundred or more; openbox a millisecond or two).
     static QMargins ask(WId window);
-    static constexpr int kWaitMs = 100;
+    static constexpr int kWaitMs = 250;
 };
