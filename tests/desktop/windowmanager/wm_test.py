@@ -325,7 +325,8 @@ def main():
     parser.add_argument("--dpi", type=int, required=True)
     parser.add_argument("--screenshot")
     args = parser.parse_args()
-    missing = [t for t in TOOLS + [MANAGERS[args.manager][0], args.manager] if not shutil.which(t)]
+    needed = dict.fromkeys(TOOLS + [MANAGERS[args.manager][0], args.manager])
+    missing = [t for t in needed if not shutil.which(t)]
     if args.screenshot and not shutil.which("import"):
         missing.append("import")
     if missing:
