@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/formscaling.h"
+#include "platform/framextents.h"
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     constraints_.onChange = [this] { applyConstraints(); };
@@ -39,12 +40,22 @@ int TForm::Height() const {
     return height() + frameExtra().height();
 }
 
-QSize TForm::frameExtra() const {
-    // Known only once a window manager has framed the window; none means no frame.
+QMargins TForm::frame() const {
+    // Known once a window manager has framed the window, or, before that, if it said what the
+    // frame will be; none means no frame.
     if (!isWindow() || !testAttribute(Qt::WA_WState_Created)) {
-        return {0, 0};
+        return {};
     }
-    return frameGeometry().size() - geometry().size();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins framed(inner.left() - outer.left(), inner.top() - outer.top(),
+                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return framed.isNull() ? announcedFrame_ : framed;
+}
+
+QSize TForm::frameExtra() const {
+    const QMargins f = frame();
+    return {f.left() + f.right(), f.top() + f.bottom()};
 }
 
 void TForm::applyConstraints() {
@@ -70,6 +81,11 @@ bool TForm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         if (!activatedOnce_) {
             activatedOnce_ = true;
+            // A manager too slow to announce its frame: centred again, still unpainted and at
+            // the design size.
+            if (position_ == poScreenCenter && frame() != centredFrame_) {
+                centre();
+            }
             // The first tab stop takes the focus when nothing has it yet.
             if (!focusWidget()) {
                 focusNextPrevChild(true);
@@ -105,12 +121,9 @@ void TForm::showEvent(QShowEvent* e) {
     shown_ = true;
     applyConstraints();
     if (position_ == poScreenCenter) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            const QSize outer = size() + frameExtra();
-            move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
-        }
+        // The window is not mapped yet: the frame to centre is the one its manager announces.
+        announcedFrame_ = FrameExtents::ask(winId());
+        centre();
     }
     // The first activation may still change the size, so painting waits for it (or for a while,
     // should none come): the window is then drawn once, at its final size.
@@ -119,6 +132,20 @@ void TForm::showEvent(QShowEvent* e) {
     QTimer::singleShot(kFirstPaintWaitMs, this, &TForm::releasePaint);
     // A new window takes the keyboard, with or without a window manager to hand it over.
     activateWindow();
+}
+
+void TForm::centre() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QRect area = screen->geometry();
+    centredFrame_ = frame();
+    const QSize outer = size() + frameExtra();
+    const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                        area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    // The client's place: the manager puts the frame around it where it stands.
+    setGeometry(QRect(corner + QPoint(centredFrame_.left(), centredFrame_.top()), size()));
 }
 
 void TForm::releasePaint() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QPixmap>
 #include <QWidget>
 
@@ -71,6 +72,8 @@ protected:
 private:
     void scaleControls(int m, int d);
     void applyConstraints();
+    void centre();
+    QMargins frame() const;
     QSize frameExtra() const;
     void releasePaint();
 
@@ -82,6 +85,8 @@ private:
     bool shown_ = false;
     bool activatedOnce_ = false;
     bool paintHeld_ = false;
+    QMargins announcedFrame_;
+    QMargins centredFrame_;
     // The face the design names for the window, kept for measuring while the stand-in draws.
     QString designFamily_;
 };

@@ -30,4 +30,4 @@ ensure_packages() {
 
 # Packages that building the program needs.
 BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libqt6gui6 libfontconfig-dev
-    fonts-liberation2)
+    libxcb1-dev fonts-liberation2)
