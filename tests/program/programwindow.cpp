@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "platform/standinfonts.h"
 #include "ui_main.h"
@@ -17,6 +18,37 @@ constexpr std::array<int, kFieldCount> kTabOrder{kMessage, kChannels, kNotify, k
 int between(std::mt19937_64& rng, int low, int high) {
     return std::uniform_int_distribution<int>(low, std::max(low, high))(rng);
 }
+
+// Lets the first `allowed` firings of one field's step repeat timer through and holds back the
+// rest; the timer is a member of the field, so it lies inside the field's object.
+class RepeatGate : public QObject {
+public:
+    RepeatGate(const TRxSpinEdit* field, int allowed) : field_(field), allowed_(allowed) {}
+    int passed() const { return passed_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Timer || !inField(watched)) {
+            return false;
+        }
+        if (passed_ < allowed_) {
+            ++passed_;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool inField(const QObject* o) const {
+        const auto* begin = reinterpret_cast<const char*>(field_);
+        const auto* at = reinterpret_cast<const char*>(o);
+        return std::less_equal<>()(begin, at) && std::less<>()(at, begin + sizeof(TRxSpinEdit));
+    }
+
+    const TRxSpinEdit* field_;
+    int allowed_;
+    int passed_ = 0;
+};
 
 }  // namespace
 
@@ -82,6 +114,33 @@ Values ProgramWindow::values() const {
         return static_cast<long double>(ReferenceRules::read(fields_[f]->text()));
     };
     return Values{v(kRing), v(kMessage), v(kAbonents), v(kChannels), v(kNotify)};
+}
+
+Snapshot ProgramWindow::snapshot() const {
+    Snapshot s;
+    for (int f = 0; f < kFieldCount; ++f) {
+        const TRxSpinEdit* e = fields_[f];
+        s.fields[f] = FieldState{e->text(), e->fontQColor(), e->cursorPosition(),
+                                 e->selectionStart(), static_cast<int>(e->selectedText().size())};
+    }
+    s.focus = focusedField();
+    s.beeps = beeps_;
+    s.clipboard = QGuiApplication::clipboard()->text();
+    s.size = form_->size();
+    s.frame = form_->frameGeometry().size();
+    s.visible = form_->isVisible();
+    return s;
+}
+
+bool ProgramWindow::holdStep(int f, QPoint at, int repeats) {
+    TRxSpinEdit* field = fields_[f];
+    RepeatGate gate(field, repeats);
+    QCoreApplication::instance()->installEventFilter(&gate);
+    QTest::mousePress(field, Qt::LeftButton, {}, at);
+    const bool fired = QTest::qWaitFor([&gate, repeats] { return gate.passed() >= repeats; }, 5000);
+    QTest::mouseRelease(field, Qt::LeftButton, {}, at);
+    QCoreApplication::instance()->removeEventFilter(&gate);
+    return fired;
 }
 
 void ProgramWindow::clickButton(Command command) {
