@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -23,7 +25,8 @@ int between(std::mt19937_64& rng, int low, int high) {
 // rest; the timer is a member of the field, so it lies inside the field's object.
 class RepeatGate : public QObject {
 public:
-    RepeatGate(const TRxSpinEdit* field, int allowed) : field_(field), allowed_(allowed) {}
+    RepeatGate(const TRxSpinEdit* field, int allowed, QEventLoop* done)
+        : field_(field), allowed_(allowed), done_(done) {}
     int passed() const { return passed_; }
 
 protected:
@@ -31,11 +34,14 @@ protected:
         if (event->type() != QEvent::Timer || !inField(watched)) {
             return false;
         }
-        if (passed_ < allowed_) {
-            ++passed_;
-            return false;
+        if (passed_ == allowed_) {
+            return true;
         }
-        return true;
+        // The loop ends once this firing has been handled.
+        if (++passed_ == allowed_) {
+            done_->quit();
+        }
+        return false;
     }
 
 private:
@@ -47,6 +53,7 @@ private:
 
     const TRxSpinEdit* field_;
     int allowed_;
+    QEventLoop* done_;
     int passed_ = 0;
 };
 
@@ -134,13 +141,18 @@ Snapshot ProgramWindow::snapshot() const {
 
 bool ProgramWindow::holdStep(int f, QPoint at, int repeats) {
     TRxSpinEdit* field = fields_[f];
-    RepeatGate gate(field, repeats);
+    QEventLoop done;
+    RepeatGate gate(field, repeats, &done);
     QCoreApplication::instance()->installEventFilter(&gate);
     QTest::mousePress(field, Qt::LeftButton, {}, at);
-    const bool fired = QTest::qWaitFor([&gate, repeats] { return gate.passed() >= repeats; }, 5000);
+    if (gate.passed() < repeats) {
+        // Waits for the timer itself, not by polling, so that each repeat costs only its interval.
+        QTimer::singleShot(5000, &done, &QEventLoop::quit);
+        done.exec();
+    }
     QTest::mouseRelease(field, Qt::LeftButton, {}, at);
     QCoreApplication::instance()->removeEventFilter(&gate);
-    return fired;
+    return gate.passed() == repeats;
 }
 
 void ProgramWindow::clickButton(Command command) {
