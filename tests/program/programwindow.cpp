@@ -45,7 +45,11 @@ protected:
     }
 
 private:
+    // A timer of the field's own (not the field's timer events, such as the triple-click one).
     bool inField(const QObject* o) const {
+        if (!qobject_cast<const QTimer*>(o)) {
+            return false;
+        }
         const auto* begin = reinterpret_cast<const char*>(field_);
         const auto* at = reinterpret_cast<const char*>(o);
         return std::less_equal<>()(begin, at) && std::less<>()(at, begin + sizeof(TRxSpinEdit));
