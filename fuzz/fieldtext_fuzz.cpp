@@ -1,5 +1,6 @@
-// Checks the field text rules against a reference written here from the rule alone: a different
-// algorithm (digit strings measured, then strtoull), so a shared mistake is unlikely.
+// Checks the field text rules against the plain statement of them that the window test shares
+// (tests/support), written apart from the program with a different algorithm (digit strings
+// measured, then strtoull), so a shared mistake is unlikely.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +11,11 @@
 #include <string_view>
 
 #include "calc/fieldtext.h"
+#include "tests/support/fieldrules.h"
 
 namespace {
 
-constexpr std::int64_t kInt32Min = -2147483648LL;
-constexpr std::int64_t kInt32Max = 2147483647LL;
+using kelvo::test::FieldRules;
 
 // The ranges of the five fields, plus a field whose minimum equals its maximum (no clamp).
 struct Range {
@@ -47,57 +48,6 @@ std::string show(const std::optional<std::int64_t>& v) {
     return v ? std::to_string(*v) : std::string("no integer");
 }
 
-// Leading blanks, one optional sign, then decimal digits or "$"/"0x" and hexadecimal digits,
-// all of it, with a value inside the signed 32-bit range.
-std::optional<std::int64_t> referenceParse(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::string_view rest = text.substr(first);
-    bool negative = false;
-    if (rest.front() == '-' || rest.front() == '+') {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
-    }
-    std::string_view alphabet = "0123456789";
-    int base = 10;
-    std::size_t maxDigits = 10;  // 2147483648 has ten decimal digits
-    if (rest.starts_with("$")) {
-        rest.remove_prefix(1);
-        base = 16;
-    } else if (rest.starts_with("0x") || rest.starts_with("0X")) {
-        rest.remove_prefix(2);
-        base = 16;
-    }
-    if (base == 16) {
-        alphabet = "0123456789abcdefABCDEF";
-        maxDigits = 8;  // 80000000
-    }
-    if (rest.empty() || rest.find_first_not_of(alphabet) != std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::size_t significant = rest.find_first_not_of('0');
-    rest = significant == std::string_view::npos ? std::string_view("0") : rest.substr(significant);
-    if (rest.size() > maxDigits) {
-        return std::nullopt;
-    }
-    const std::string digits(rest);
-    const auto magnitude = static_cast<std::int64_t>(std::strtoull(digits.c_str(), nullptr, base));
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value < kInt32Min || value > kInt32Max) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::int64_t clampTo(std::int64_t v, const Range& r) {
-    if (r.min == r.max) {
-        return v;
-    }
-    return v < r.min ? r.min : (v > r.max ? r.max : v);
-}
-
 // k / 4 rounded to the nearest integer, ties to even, in integers only.
 std::int64_t quarterRoundedHalfEven(std::int64_t k) {
     std::int64_t q = k / 4;
@@ -113,7 +63,7 @@ std::int64_t quarterRoundedHalfEven(std::int64_t k) {
 }
 
 void checkParse(std::string_view text) {
-    const std::optional<std::int64_t> expected = referenceParse(text);
+    const std::optional<std::int64_t> expected = FieldRules::parse(text);
     const std::optional<std::int32_t> got = kelvo::FieldText::parse(text);
     const std::optional<std::int64_t> actual =
         got ? std::optional<std::int64_t>(*got) : std::nullopt;
@@ -124,13 +74,13 @@ void checkParse(std::string_view text) {
         const auto lo = static_cast<long double>(r.min);
         const auto hi = static_cast<long double>(r.max);
         const long double read = kelvo::FieldText::read(text, lo);
-        const long double expectedRead = static_cast<long double>(expected ? *expected : r.min);
+        const auto expectedRead = static_cast<long double>(FieldRules::read(text, r.min));
         if (read != expectedRead) {
             fail("read", text, "range " + std::to_string(r.min) + ".." + std::to_string(r.max));
         }
         // Leaving compares with the bounds even when they are equal; only the write skips the
         // clamp.
-        const bool outside = expected && (*expected < r.min || *expected > r.max);
+        const bool outside = FieldRules::needsClamp(text, r.min, r.max);
         if (kelvo::FieldText::needsClamp(text, lo, hi) != outside) {
             fail("needsClamp", text,
                  "range " + std::to_string(r.min) + ".." + std::to_string(r.max));
@@ -141,7 +91,7 @@ void checkParse(std::string_view text) {
         // Writing what was read shows the clamped value in plain decimal, which reads back.
         const std::string written =
             kelvo::FieldText::write(static_cast<long double>(*expected), lo, hi);
-        const std::int64_t shown = clampTo(*expected, r);
+        const std::int64_t shown = FieldRules::clamp(*expected, r.min, r.max);
         if (written != std::to_string(shown)) {
             fail("write of a read value", text,
                  "wrote \"" + written + "\", expected " + std::to_string(shown));
@@ -168,7 +118,7 @@ void checkRounding(std::string_view text) {
     for (const Range& r : kRanges) {
         const std::string written = kelvo::FieldText::write(x, static_cast<long double>(r.min),
                                                             static_cast<long double>(r.max));
-        const std::int64_t expected = clampTo(rounded, r);
+        const std::int64_t expected = FieldRules::clamp(rounded, r.min, r.max);
         if (written != std::to_string(expected)) {
             fail("write rounding", text,
                  std::to_string(quarters) + "/4 in " + std::to_string(r.min) + ".." +

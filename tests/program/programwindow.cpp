@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
 
 #include "platform/standinfonts.h"
 #include "ui_main.h"
@@ -17,6 +20,46 @@ constexpr std::array<int, kFieldCount> kTabOrder{kMessage, kChannels, kNotify, k
 int between(std::mt19937_64& rng, int low, int high) {
     return std::uniform_int_distribution<int>(low, std::max(low, high))(rng);
 }
+
+// Lets the first `allowed` firings of one field's step repeat timer through and holds back the
+// rest; the timer is a member of the field, so it lies inside the field's object.
+class RepeatGate : public QObject {
+public:
+    RepeatGate(const TRxSpinEdit* field, int allowed, QEventLoop* done)
+        : field_(field), allowed_(allowed), done_(done) {}
+    int passed() const { return passed_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Timer || !inField(watched)) {
+            return false;
+        }
+        if (passed_ == allowed_) {
+            return true;
+        }
+        // The loop ends once this firing has been handled.
+        if (++passed_ == allowed_) {
+            done_->quit();
+        }
+        return false;
+    }
+
+private:
+    // A timer of the field's own (not the field's timer events, such as the triple-click one).
+    bool inField(const QObject* o) const {
+        if (!qobject_cast<const QTimer*>(o)) {
+            return false;
+        }
+        const auto* begin = reinterpret_cast<const char*>(field_);
+        const auto* at = reinterpret_cast<const char*>(o);
+        return std::less_equal<>()(begin, at) && std::less<>()(at, begin + sizeof(TRxSpinEdit));
+    }
+
+    const TRxSpinEdit* field_;
+    int allowed_;
+    QEventLoop* done_;
+    int passed_ = 0;
+};
 
 }  // namespace
 
@@ -82,6 +125,38 @@ Values ProgramWindow::values() const {
         return static_cast<long double>(ReferenceRules::read(fields_[f]->text()));
     };
     return Values{v(kRing), v(kMessage), v(kAbonents), v(kChannels), v(kNotify)};
+}
+
+Snapshot ProgramWindow::snapshot() const {
+    Snapshot s;
+    for (int f = 0; f < kFieldCount; ++f) {
+        const TRxSpinEdit* e = fields_[f];
+        s.fields[f] = FieldState{e->text(), e->fontQColor(), e->cursorPosition(),
+                                 e->selectionStart(), static_cast<int>(e->selectedText().size())};
+    }
+    s.focus = focusedField();
+    s.beeps = beeps_;
+    s.clipboard = QGuiApplication::clipboard()->text();
+    s.size = form_->size();
+    s.frame = form_->frameGeometry().size();
+    s.visible = form_->isVisible();
+    return s;
+}
+
+bool ProgramWindow::holdStep(int f, QPoint at, int repeats) {
+    TRxSpinEdit* field = fields_[f];
+    QEventLoop done;
+    RepeatGate gate(field, repeats, &done);
+    QCoreApplication::instance()->installEventFilter(&gate);
+    QTest::mousePress(field, Qt::LeftButton, {}, at);
+    if (gate.passed() < repeats) {
+        // Waits for the timer itself, not by polling, so that each repeat costs only its interval.
+        QTimer::singleShot(5000, &done, &QEventLoop::quit);
+        done.exec();
+    }
+    QTest::mouseRelease(field, Qt::LeftButton, {}, at);
+    QCoreApplication::instance()->removeEventFilter(&gate);
+    return gate.passed() == repeats;
 }
 
 void ProgramWindow::clickButton(Command command) {

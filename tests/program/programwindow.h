@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -18,6 +19,26 @@ namespace kelvo::test {
 // The five fields by the letters of the formulas.
 enum Field { kRing, kMessage, kAbonents, kChannels, kNotify, kFieldCount };
 
+// What one field shows: its text, colour, cursor and selection (start -1 when none).
+struct FieldState {
+    QString text;
+    QColor colour;
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+};
+
+// What the window shows at one moment.
+struct Snapshot {
+    std::array<FieldState, kFieldCount> fields;
+    int focus = -1;
+    int beeps = 0;
+    QString clipboard;
+    QSize size;
+    QSize frame;
+    bool visible = false;
+};
+
 // The program's window as the operator meets it: built at the design resolution, shown, active,
 // with the first field focused; beeps are counted instead of sounded.
 class ProgramWindow {
@@ -28,6 +49,7 @@ public:
     ProgramWindow& operator=(const ProgramWindow&) = delete;
 
     TForm1& form() { return *form_; }
+    const TForm1& form() const { return *form_; }
     TRxSpinEdit* field(int f) const { return fields_[f]; }
     // The field that has the keyboard focus, or -1.
     int focusedField() const;
@@ -40,7 +62,12 @@ public:
     // The values the fields read as, under the reading rule.
     Values values() const;
 
+    Snapshot snapshot() const;
+
     void clickButton(Command command);
+    // Presses a step button at a point, lets its repeat timer fire exactly `repeats` times (its
+    // further firings are held back) and lets go; false when the timer stopped firing.
+    bool holdStep(int f, QPoint at, int repeats);
     // Pastes through the clipboard into the field that has the focus.
     void paste(const QString& text);
     // Points on the upper-left (stepping up) and lower-right halves of a field's button, clear of
