@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
-    xvfb xauth x11-xserver-utils xdotool imagemagick \
+    xvfb xauth x11-xserver-utils xdotool xclip imagemagick \
     clang libclang-rt-14-dev valgrind x11-utils python3 \
     desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev
 # Sanitizers, fuzzing and the leak check first, so that the main suite's summary ends the output.
