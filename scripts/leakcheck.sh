@@ -25,6 +25,9 @@ program=$build/app/KelvoCalculator
 source scripts/xvfb.sh
 start_xvfb 140
 unset QT_QPA_PLATFORM
+# The window's pixels go to the server through writev, where memcheck sees each byte, not through
+# shared memory, where it sees none.
+export QT_XCB_NO_MITSHM=1
 
 # What the close box does: the window manager's WM_DELETE_WINDOW message (there is no manager).
 close_window() {
