@@ -124,6 +124,7 @@ expect_all() {
     done
 }
 
+# shellcheck disable=SC2086,SC2046  # the coordinates are two words on purpose
 session() {
     local name=$1 ending=$2
     local log=$build/$name.log
@@ -153,7 +154,6 @@ session() {
     scale_y=$(awk -v h="$HEIGHT" 'BEGIN{print h / 333}')
 
     # Every line is one step; set -e ends the check at the first that fails. The values: R M A C N.
-    # shellcheck disable=SC2086,SC2046  # the coordinates are two words on purpose
     expect_all MessageLength 30 15 100 4 5
     field $ring; xdotool type --delay 30 "45"
     expect_all RingLength 45 15 100 4 5

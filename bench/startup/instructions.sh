@@ -26,7 +26,7 @@ die() {
 }
 abspath() { case $1 in */*) realpath -m -- "$1" ;; *) echo "$1" ;; esac; }
 
-runs=3 xft_dpi= desktop= dbus=1 quiet=2 keep=
+runs=3 xft_dpi='' desktop='' dbus=1 quiet=2 keep=''
 while [ $# -gt 0 ]; do
     case $1 in
         -n) runs=${2:?}; shift 2 ;;
@@ -67,7 +67,7 @@ if [ ${#program[@]} -eq 0 ]; then
 fi
 
 tmp=$(mktemp -d /tmp/kelvo-instructions.XXXXXX)
-xvfb_pid= dbus_pid= child=
+xvfb_pid='' dbus_pid='' child=''
 cleanup() {
     [ -n "$child" ] && kill "$child" 2>/dev/null
     [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
@@ -89,7 +89,8 @@ for _ in $(seq 200); do
     sleep 0.025
 done
 [ -s "$tmp/display" ] || die "Xvfb did not start"
-export DISPLAY=:$(head -1 "$tmp/display")
+DISPLAY=:$(head -1 "$tmp/display")
+export DISPLAY
 if [ -n "$xft_dpi" ]; then
     printf 'Xft.dpi: %s\n' "$xft_dpi" | xrdb -nocpp -merge -
     xrdb -query | grep -q "^Xft.dpi:[[:space:]]*$xft_dpi\$" || die "xrdb did not set Xft.dpi"
