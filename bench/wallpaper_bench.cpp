@@ -1,30 +1,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
-#include <QRandomGenerator>
 
 #include "controls/RyxWallPaperBMP.h"
 #include "platform/bitblt.h"
 
 namespace {
 
-// The window's tile as the resources carry it; a same-sized grey noise tile if it is missing.
+// The window's tile as the resources carry it; without it the figures would be of another picture.
 QImage windowTile() {
     QImage tile(QStringLiteral(KELVO_TILE_FILE));
-    if (!tile.isNull()) {
-        return tile;
-    }
-    tile = QImage(114, 109, QImage::Format_Indexed8);
-    QList<QRgb> greys;
-    for (int i = 0; i < 256; ++i) {
-        greys.append(qRgb(i, i, i));
-    }
-    tile.setColorTable(greys);
-    QRandomGenerator noise(114109);
-    for (int y = 0; y < tile.height(); ++y) {
-        for (int x = 0; x < tile.width(); ++x) {
-            tile.setPixel(x, y, noise.bounded(256));
-        }
+    if (tile.isNull()) {
+        qFatal("wallpaper_bench: cannot read the window's tile %s", KELVO_TILE_FILE);
     }
     return tile;
 }

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Installs the build into a scratch prefix and validates what a desktop reads from it.
-#   check_install.sh BUILD_DIR APP_ID HAVE_PROGRAM(0|1)
+#   check_install.sh BUILD_DIR APP_ID
 set -euo pipefail
-build=$1 id=$2 have_program=$3
+build=$1 id=$2
 for tool in desktop-file-validate appstreamcli file; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool not found (Debian: desktop-file-utils, appstream, file)"; exit 1; }
 done
@@ -26,10 +26,7 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 file -b "$icon" | grep -q '^PNG image data, 32 x 32,' || fail "the icon is not a 32 x 32 PNG: $(file -b "$icon")"
 
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-if [ "$have_program" = 1 ]; then
-    [ -x "$prefix/bin/$exec_name" ] || fail "the desktop entry runs $exec_name, which is not in bin/"
-    grep -q "<binary>$exec_name</binary>" "$metainfo" || fail "the metadata does not provide $exec_name"
-else
-    echo "note: no program target in this build; checked the desktop files and the icon only"
-fi
+[ -n "$exec_name" ] || fail "the desktop entry has no Exec"
+[ -x "$prefix/bin/$exec_name" ] || fail "the desktop entry runs $exec_name, which is not in bin/"
+grep -q "<binary>$exec_name</binary>" "$metainfo" || fail "the metadata does not provide $exec_name"
 echo "installed and valid: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"

@@ -6,7 +6,7 @@ source scripts/deps.sh
 source scripts/buildfolder.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
-    xvfb xauth x11-xserver-utils xdotool imagemagick \
+    xvfb xauth x11-xserver-utils xdotool xclip imagemagick \
     clang libclang-rt-14-dev valgrind x11-utils python3 \
     desktop-file-utils appstream dpkg-dev file lintian man-db libx11-dev libxdamage-dev \
     qt6-base-private-dev at-spi2-core python3-pyatspi dbus-x11 \

@@ -1,11 +1,16 @@
 // The plain Qt window that the program's start-up is measured against: same size, one label and
-// one line edit, nothing else.
+// one line edit, nothing else, started with the program's settings: no desktop theme, and no
+// scaling by Qt (the program scales its window itself).
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
 int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    }
+    QApplication::setDesktopSettingsAware(false);
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Расчет параметров оповещения KELVO"));
