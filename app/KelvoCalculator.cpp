@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.kelvo.Calculator"));
     fontConfiguration.wait();
     StandInFonts::install();
-    StandInFonts::setApplicationFont(TForm::screenPixelsPerInch());
+    StandInFonts::setApplicationFont(kelvo::FormLoader::screenPixelsPerInch());
 
     TForm1 window;
     Form1 = &window;
