@@ -8,7 +8,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include "platform/framextents.h"
+#include "platform/frameextents.h"
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     constraints_.onChange = [this] { applyConstraints(); };
@@ -120,7 +120,7 @@ void TForm::showEvent(QShowEvent* e) {
     applyConstraints();
     if (position_ == poScreenCenter) {
         // The window is not mapped yet: the frame to centre is the one its manager announces.
-        announcedFrame_ = FrameExtents::ask(winId());
+        announcedFrame_ = kelvo::FrameExtents::ask(winId());
         centre();
     }
     // The first activation may still change the size, so painting waits for it (or for a while,
