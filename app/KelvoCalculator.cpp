@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     }
-    FontPreload fontConfiguration;
+    kelvo::FontPreload fontConfiguration;
     // The program takes no arguments, not even Qt's own.
     int appArgc = argc > 0 ? 1 : 0;
     QApplication app(appArgc, argv);
@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     // Ties the window to its desktop entry, for the task bar's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.kelvo.Calculator"));
     fontConfiguration.wait();
-    StandInFonts::install();
-    StandInFonts::setApplicationFont(TForm::screenPixelsPerInch());
+    kelvo::StandInFonts::install();
+    kelvo::StandInFonts::setApplicationFont(kelvo::FormLoader::screenPixelsPerInch());
 
     TForm1 window;
     Form1 = &window;

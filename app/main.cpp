@@ -10,7 +10,7 @@ TForm1::TForm1(int screenPpi, QWidget* parent)
     calc_ = std::make_unique<kelvo::NotifyCalculator>(
         kelvo::NotifyFields{*ui_->RingLength, *ui_->MessageLength, *ui_->AbonentsCount,
                             *ui_->ChannelsCount, *ui_->NotifyLength});
-    loaded(screenPpi);
+    kelvo::FormLoader::load(*this, screenPpi);
 }
 
 TForm1::~TForm1() {

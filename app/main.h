@@ -4,6 +4,7 @@
 
 #include "calc/notifycalculator.h"
 #include "platform/form.h"
+#include "platform/formloader.h"
 
 namespace Ui {
 class TForm1;
@@ -16,7 +17,8 @@ class TForm1 : public TForm {
 
 public:
     // Built for a screen of screenPpi pixels per inch: the primary screen's unless told.
-    explicit TForm1(int screenPpi = screenPixelsPerInch(), QWidget* parent = nullptr);
+    explicit TForm1(int screenPpi = kelvo::FormLoader::screenPixelsPerInch(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The controls of the form, by their names in the form definition.

@@ -105,7 +105,7 @@ BENCHMARK(BM_WindowRender)->Unit(benchmark::kMicrosecond);
 
 // The window's faces, as the program maps them, and no beeps from refused keys.
 const bool kSetUp = [] {
-    StandInFonts::install();
+    kelvo::StandInFonts::install();
     kelvo::Beep::setHook([] {});
     return true;
 }();

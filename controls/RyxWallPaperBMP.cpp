@@ -8,15 +8,15 @@ TRyxWallPaperBMP::TRyxWallPaperBMP(QWidget* parent) : TGraphicControl(parent) {
     // Every pixel is painted, so the parent need not paint beneath.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAlign(alClient);
-    m_tile = std::make_unique<TBitmap>();
+    tile_ = std::make_unique<TBitmap>();
 }
 
 TRyxWallPaperBMP::~TRyxWallPaperBMP() {
-    m_tile.reset();
+    tile_.reset();
 }
 
 QPixmap TRyxWallPaperBMP::bitmap() const {
-    return QPixmap::fromImage(m_tile->image());
+    return QPixmap::fromImage(tile_->image());
 }
 
 void TRyxWallPaperBMP::setBitmap(const QPixmap& value) {
@@ -28,26 +28,26 @@ void TRyxWallPaperBMP::setBitmap(const QImage& value) {
         setBitmap(static_cast<const TBitmap*>(nullptr));
         return;
     }
-    m_tile->assign(value);
+    tile_->assign(value);
     afterWrite();
 }
 
 void TRyxWallPaperBMP::setBitmap(const TBitmap* value) {
     if (value) {
-        m_tile->assign(*value);
+        tile_->assign(*value);
     } else {
-        m_tile->setHeight(0);
-        m_tile->setWidth(0);
+        tile_->setHeight(0);
+        tile_->setWidth(0);
     }
     afterWrite();
 }
 
 void TRyxWallPaperBMP::afterWrite() {
     // A palette tile would be recoded on every copy; recoding it once here is far cheaper.
-    const QImage& picture = m_tile->image();
+    const QImage& picture = tile_->image();
     if (!picture.isNull()) {
-        m_tile->convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                    : QImage::Format_RGB32);
+        tile_->convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                   : QImage::Format_RGB32);
     }
     update();
 }
@@ -58,13 +58,13 @@ void TRyxWallPaperBMP::Paint() {
     TBitmap buffer;
     buffer.setHeight(H);
     buffer.setWidth(W);
-    if (m_tile->width() <= 0 || m_tile->height() <= 0) {
+    if (tile_->width() <= 0 || tile_->height() <= 0) {
         return;
     }
     QPainter& target = buffer.canvas();
-    for (int y = 0; y < H; y += m_tile->height()) {
-        for (int x = 0; x < W; x += m_tile->width()) {
-            kelvo::BitBlt(target, x, y, m_tile->width(), m_tile->height(), m_tile->image(), 0, 0,
+    for (int y = 0; y < H; y += tile_->height()) {
+        for (int x = 0; x < W; x += tile_->width()) {
+            kelvo::BitBlt(target, x, y, tile_->width(), tile_->height(), tile_->image(), 0, 0,
                           kelvo::SRCCOPY);
         }
     }

@@ -27,7 +27,7 @@ public:
     void setBitmap(const TBitmap* value);
 
     // The tile itself; drawing on it shows at the next paint, it is not watched.
-    TBitmap& tile() { return *m_tile; }
+    TBitmap& tile() { return *tile_; }
 
 protected:
     void Paint() override;
@@ -35,5 +35,5 @@ protected:
 private:
     void afterWrite();
 
-    std::unique_ptr<TBitmap> m_tile;
+    std::unique_ptr<TBitmap> tile_;
 };

@@ -10,7 +10,7 @@ namespace {
 // One per parent: re-runs the layout on the events that change it.
 class AlignWatcher : public QObject {
 public:
-    explicit AlignWatcher(QWidget* parent) : QObject(parent), m_parent(parent) {
+    explicit AlignWatcher(QWidget* parent) : QObject(parent), parent_(parent) {
         setObjectName(QStringLiteral("kelvo_align_watcher"));
         parent->installEventFilter(this);
     }
@@ -28,8 +28,8 @@ public:
             case QEvent::Hide:
             case QEvent::ChildRemoved:
             case QEvent::DynamicPropertyChange:
-                if (watched == m_parent || watched->parent() == m_parent) {
-                    realignChildren(m_parent);
+                if (watched == parent_ || watched->parent() == parent_) {
+                    realignChildren(parent_);
                 }
                 break;
             default:
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    QWidget* m_parent;
+    QWidget* parent_;
 };
 
 AlignWatcher* watcherOf(QWidget* parent) {

@@ -35,42 +35,42 @@ TBitmap::TBitmap() = default;
 
 TBitmap::~TBitmap() {
     closeCanvas();
-    givePixels(std::move(m_image));
+    givePixels(std::move(image_));
 }
 
 void TBitmap::setWidth(int width) {
-    resize(qMax(0, width), m_height);
+    resize(qMax(0, width), height_);
 }
 
 void TBitmap::setHeight(int height) {
-    resize(m_width, qMax(0, height));
+    resize(width_, qMax(0, height));
 }
 
 void TBitmap::resize(int width, int height) {
-    if (width == m_width && height == m_height) {
+    if (width == width_ && height == height_) {
         return;
     }
     closeCanvas();
     QImage resized;
     if (width > 0 && height > 0) {
         // A palette picture cannot be painted on, so a resized one becomes true-colour.
-        const bool keep = !m_image.isNull() && m_image.format() != QImage::Format_Indexed8;
-        resized = takePixels(width, height, keep ? m_image.format() : kBlankFormat);
+        const bool keep = !image_.isNull() && image_.format() != QImage::Format_Indexed8;
+        resized = takePixels(width, height, keep ? image_.format() : kBlankFormat);
         // Whitening a screen-sized bitmap costs as much as tiling it, so only a grown picture
         // gets it; one sized up from nothing is left for its owner to cover.
-        if (!m_image.isNull()) {
-            if (m_image.width() < width || m_image.height() < height) {
+        if (!image_.isNull()) {
+            if (image_.width() < width || image_.height() < height) {
                 resized.fill(Qt::white);
             }
             QPainter painter(&resized);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(0, 0, m_image);
+            painter.drawImage(0, 0, image_);
         }
     }
-    m_width = width;
-    m_height = height;
-    givePixels(std::move(m_image));
-    m_image = std::move(resized);
+    width_ = width;
+    height_ = height;
+    givePixels(std::move(image_));
+    image_ = std::move(resized);
 }
 
 void TBitmap::assign(const TBitmap& source) {
@@ -78,17 +78,17 @@ void TBitmap::assign(const TBitmap& source) {
         return;
     }
     closeCanvas();
-    m_image = source.image().copy();
-    m_width = source.width();
-    m_height = source.height();
+    image_ = source.image().copy();
+    width_ = source.width();
+    height_ = source.height();
 }
 
 void TBitmap::assign(const QImage& source) {
     closeCanvas();
     // A deep copy: later drawing on either side never shows on the other.
-    m_image = source.copy();
-    m_width = source.width();
-    m_height = source.height();
+    image_ = source.copy();
+    width_ = source.width();
+    height_ = source.height();
 }
 
 void TBitmap::assign(const QPixmap& source) {
@@ -96,32 +96,32 @@ void TBitmap::assign(const QPixmap& source) {
 }
 
 void TBitmap::convertTo(QImage::Format format) {
-    if (m_image.isNull() || m_image.format() == format) {
+    if (image_.isNull() || image_.format() == format) {
         return;
     }
     closeCanvas();
-    m_image.convertTo(format);
+    image_.convertTo(format);
 }
 
 QPainter& TBitmap::canvas() {
-    if (!m_canvas) {
+    if (!canvas_) {
         // Painting needs a true-colour surface; a palette picture is recoded first.
-        if (!m_image.isNull() && m_image.format() == QImage::Format_Indexed8) {
-            m_image.convertTo(QImage::Format_RGB32);
+        if (!image_.isNull() && image_.format() == QImage::Format_Indexed8) {
+            image_.convertTo(QImage::Format_RGB32);
         }
-        m_canvas = std::make_unique<QPainter>();
-        if (!m_image.isNull()) {
-            m_canvas->begin(&m_image);
+        canvas_ = std::make_unique<QPainter>();
+        if (!image_.isNull()) {
+            canvas_->begin(&image_);
         }
     }
-    return *m_canvas;
+    return *canvas_;
 }
 
 const QImage& TBitmap::image() const {
     closeCanvas();
-    return m_image;
+    return image_;
 }
 
 void TBitmap::closeCanvas() const {
-    m_canvas.reset();
+    canvas_.reset();
 }

@@ -16,9 +16,9 @@ public:
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    bool empty() const { return m_width <= 0 || m_height <= 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
 
     // A grown picture keeps its top-left part and gets a white new area; pixels of a bitmap
     // sized up from none are undefined until drawn on.
@@ -43,8 +43,8 @@ private:
     void resize(int width, int height);
     void closeCanvas() const;
 
-    int m_width = 0;
-    int m_height = 0;
-    QImage m_image;
-    mutable std::unique_ptr<QPainter> m_canvas;
+    int width_ = 0;
+    int height_ = 0;
+    QImage image_;
+    mutable std::unique_ptr<QPainter> canvas_;
 };

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+namespace kelvo {
+
 FontPreload::FontPreload() : thread_([] { FcInit(); }) {}
 
 FontPreload::~FontPreload() {
@@ -13,3 +15,5 @@ void FontPreload::wait() {
         thread_.join();
     }
 }
+
+}  // namespace kelvo

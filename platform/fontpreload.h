@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace kelvo {
+
 // Reads the system's font configuration on a thread of its own. It is about a third of the
 // start-up's work and needs nothing of the window system, so it can run on a second core while Qt
 // connects to the display. Call wait() before the first font is looked up.
@@ -17,3 +19,5 @@ public:
 private:
     std::thread thread_;
 };
+
+}  // namespace kelvo

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
-#include "platform/formscaling.h"
-#include "platform/framextents.h"
+#include "platform/frameextents.h"
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     constraints_.onChange = [this] { applyConstraints(); };
@@ -122,7 +120,7 @@ void TForm::showEvent(QShowEvent* e) {
     applyConstraints();
     if (position_ == poScreenCenter) {
         // The window is not mapped yet: the frame to centre is the one its manager announces.
-        announcedFrame_ = FrameExtents::ask(winId());
+        announcedFrame_ = kelvo::FrameExtents::ask(winId());
         centre();
     }
     // The first activation may still change the size, so painting waits for it (or for a while,
@@ -155,79 +153,9 @@ void TForm::releasePaint() {
     }
 }
 
-void TForm::loaded(int screenPpi) {
-    auto applyFontHeight = [this](QWidget* w) {
-        bool ok = false;
-        const int h = w->property("FontHeight").toInt(&ok);
-        if (ok && h < 0) {
-            QFont f = w->font();
-            f.setPixelSize(-h);
-            // A control asks for the face that stands in for its own at once: looking up a face
-            // that is not installed first sorts every installed one by likeness.
-            f.setFamilies({QFont::substitute(f.family())});
-            w->setFont(f);
-        }
-    };
-    applyFontHeight(this);
-    for (QWidget* w : findChildren<QWidget*>()) {
-        applyFontHeight(w);
-    }
-    scaleToScreen(screenPpi);
-}
-
-int TForm::screenPixelsPerInch() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-}
-
-int TForm::textHeightOf(const QFont& font) {
-    if (font.family() == QLatin1String("MS Sans Serif")) {
-        // The stand-in face draws the text; the layout keeps the sizes of the face designed in.
-        return kelvo::FormScaling::msSansSerifTextHeight(font.pixelSize());
-    }
-    return QFontMetrics(font).height();
-}
-
-void TForm::scaleToScreen(int screenPpi) {
-    if (screenPpi == pixelsPerInch_ || screenPpi <= 0) {
-        return;
-    }
-    QFont f = font();
-    if (f.pixelSize() > 0) {
-        f.setPixelSize(
-            -kelvo::FormScaling::convertFontHeight(-f.pixelSize(), pixelsPerInch_, screenPpi));
-        setFont(f);
-    }
-    QFont designed = font();
-    if (!designFamily_.isEmpty()) {
-        designed.setFamilies({designFamily_});
-    }
-    const int m = textHeightOf(designed);
-    if (m != textHeight_ && textHeight_ > 0) {
-        scaleControls(m, textHeight_);
-    }
-}
-
-void TForm::scaleControls(int m, int d) {
-    using kelvo::FormScaling;
-    for (QWidget* w : findChildren<QWidget*>()) {
-        // Only the form's own controls: the inner parts of a control follow their control.
-        if (w->isWindow() || w->objectName().isEmpty()) {
-            continue;
-        }
-        // The font first: a control whose height follows its font then takes the scaled box.
-        if (w->testAttribute(Qt::WA_SetFont) && w->font().pixelSize() > 0) {
-            QFont f = w->font();
-            f.setPixelSize(FormScaling::mulDiv(f.pixelSize(), m, d));
-            w->setFont(f);
-        }
-        const QRect g = w->geometry();
-        const FormScaling::Box b =
-            FormScaling::scaleBox({g.x(), g.y(), g.width(), g.height()}, m, d);
-        w->setGeometry(b.left, b.top, b.width, b.height);
-    }
+void TForm::resizeClient(const QSize& size) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize(FormScaling::mulDiv(width(), m, d), FormScaling::mulDiv(height(), m, d));
+    resize(size);
     applyConstraints();
 }

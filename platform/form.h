@@ -8,8 +8,8 @@
 #include "platform/sizeconstraints.h"
 
 // A top-level window loaded from a form definition: its colour, its place when first shown, a
-// fixed frame, size constraints in outer pixels, an activation signal, and the fitting of a
-// design made at one resolution to the screen's.
+// fixed frame, size constraints in outer pixels, an activation signal and a first painting held
+// for the first activation. Loading the design and fitting it to the screen is FormLoader's.
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ color WRITE setColor)
@@ -47,17 +47,10 @@ public:
     int Height() const;
     int ClientHeight() const { return height(); }
 
-    // Finishes loading the form definition: applies each control's stored font height (the
-    // "FontHeight" property, negative for a character height in pixels), then fits the design to
-    // a screen of screenPpi pixels per inch.
-    void loaded(int screenPpi);
-    // Fits the loaded design to a screen of screenPpi: converts the window font, measures the
-    // height of "0" in it and scales every control when that differs from the design's.
-    void scaleToScreen(int screenPpi);
-    // The screen resolution to fit to: the primary screen's.
-    static int screenPixelsPerInch();
-    // The height of a line of "0" in a font, as the design measured it.
-    static int textHeightOf(const QFont& font);
+    // The face the design names for the window, kept for measuring while the stand-in draws.
+    const QString& designFamily() const { return designFamily_; }
+    // Sets the size inside the frame anew, the constraints applying.
+    void resizeClient(const QSize& size);
     // How long the first painting waits for the first activation.
     static constexpr int kFirstPaintWaitMs = 100;
 
@@ -70,7 +63,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void scaleControls(int m, int d);
     void applyConstraints();
     void centre();
     QMargins frame() const;
@@ -87,6 +79,5 @@ private:
     bool paintHeld_ = false;
     QMargins announcedFrame_;
     QMargins centredFrame_;
-    // The face the design names for the window, kept for measuring while the stand-in draws.
     QString designFamily_;
 };

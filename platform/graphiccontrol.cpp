@@ -10,10 +10,10 @@ TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent) {
 }
 
 void TGraphicControl::setAlign(kelvo::TAlign align) {
-    if (align == m_align) {
+    if (align == align_) {
         return;
     }
-    m_align = align;
+    align_ = align;
     realign();
 }
 
@@ -30,18 +30,18 @@ void TGraphicControl::setHeight(int height) {
 void TGraphicControl::Paint() {}
 
 QPainter& TGraphicControl::canvas() {
-    Q_ASSERT_X(m_canvas, "TGraphicControl::canvas", "used outside Paint");
-    return *m_canvas;
+    Q_ASSERT_X(canvas_, "TGraphicControl::canvas", "used outside Paint");
+    return *canvas_;
 }
 
 void TGraphicControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    m_canvas = &painter;
+    canvas_ = &painter;
     // The canvas must not outlive the painter, whatever Paint does.
     struct Reset {
         QPainter*& canvas;
         ~Reset() { canvas = nullptr; }
-    } reset{m_canvas};
+    } reset{canvas_};
     Paint();
 }
 
@@ -53,7 +53,7 @@ bool TGraphicControl::event(QEvent* event) {
 }
 
 void TGraphicControl::realign() {
-    if (m_align != kelvo::alNone) {
+    if (align_ != kelvo::alNone) {
         kelvo::trackAlignment(this);
     } else {
         kelvo::realignChildren(parentWidget());

@@ -18,7 +18,7 @@ public:
 
     explicit TGraphicControl(QWidget* parent = nullptr);
 
-    kelvo::TAlign align() const { return m_align; }
+    kelvo::TAlign align() const { return align_; }
     void setAlign(kelvo::TAlign align);
 
     // Width and height that an alignment may override, as the form sets them.
@@ -36,6 +36,6 @@ protected:
 private:
     void realign();
 
-    kelvo::TAlign m_align = kelvo::alNone;
-    QPainter* m_canvas = nullptr;
+    kelvo::TAlign align_ = kelvo::alNone;
+    QPainter* canvas_ = nullptr;
 };

@@ -6,6 +6,8 @@
 
 #include "platform/formscaling.h"
 
+namespace kelvo {
+
 void StandInFonts::install() {
     // Liberation Sans has Arial's metrics, so captions keep their widths.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -15,7 +17,7 @@ void StandInFonts::install() {
 void StandInFonts::setApplicationFont(int screenPpi) {
     QFont font(QFont::substitute(QStringLiteral("Arial")));
     // A whole pixel size, as the form's fonts have, so that both name the same face and size.
-    font.setPixelSize(kelvo::FormScaling::mulDiv(8, screenPpi, 72));
+    font.setPixelSize(FormScaling::mulDiv(8, screenPpi, 72));
     QFont hint = font;
     // Said outright: a weight left unsaid would be inherited from the bold application font.
     hint.setBold(false);
@@ -26,3 +28,5 @@ void StandInFonts::setApplicationFont(int screenPpi) {
     QApplication::setFont(font);
     QToolTip::setFont(hint);
 }
+
+}  // namespace kelvo

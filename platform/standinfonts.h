@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kelvo {
+
 // The faces the window was designed in are not on Linux; installed faces with Cyrillic stand in.
 class StandInFonts {
 public:
@@ -11,3 +13,5 @@ public:
     // loads no face that the window does not show anyway. Hints keep the regular face.
     static void setApplicationFont(int screenPpi);
 };
+
+}  // namespace kelvo

@@ -8,8 +8,8 @@
 namespace {
 
 TEST(FontPreload, MayBeWaitedForAgainOrLeftToFinishOnItsOwn) {
-    { FontPreload unwaited; }  // joins as it goes
-    FontPreload preload;
+    { kelvo::FontPreload unwaited; }  // joins as it goes
+    kelvo::FontPreload preload;
     EXPECT_NO_THROW(preload.wait());
     EXPECT_NO_THROW(preload.wait());
     // Qt's font database, read after it, still finds the stand-in face.

@@ -64,7 +64,7 @@ private:
 }  // namespace
 
 ProgramWindow::ProgramWindow() {
-    StandInFonts::install();
+    kelvo::StandInFonts::install();
     previousBeep_ = kelvo::Beep::setHook([this] { ++beeps_; });
     form_ = std::make_unique<TForm1>(120);
     const Ui::TForm1& c = form_->controls();

@@ -18,8 +18,8 @@ struct WindowAccessibility : testing::Test {
     std::unique_ptr<TForm1> window;
 
     void SetUp() override {
-        StandInFonts::install();
-        StandInFonts::setApplicationFont(120);
+        kelvo::StandInFonts::install();
+        kelvo::StandInFonts::setApplicationFont(120);
         window = std::make_unique<TForm1>(120);
         window->show();
         QApplication::setActiveWindow(window.get());

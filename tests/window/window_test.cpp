@@ -32,8 +32,8 @@ struct WindowTest : testing::Test {
     std::unique_ptr<TForm1> window;
 
     void SetUp() override {
-        StandInFonts::install();
-        StandInFonts::setApplicationFont(120);  // as the program starts
+        kelvo::StandInFonts::install();
+        kelvo::StandInFonts::setApplicationFont(120);  // as the program starts
         window = std::make_unique<TForm1>(120);
         window->show();
         // The first activation locks the size and focuses the first field.
@@ -329,7 +329,7 @@ struct NoActivation : QObject {
 };
 
 TEST(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
-    StandInFonts::install();
+    kelvo::StandInFonts::install();
     TForm1 window(120);
     NoActivation notYet;
     window.installEventFilter(&notYet);
@@ -348,7 +348,7 @@ TEST(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
 }
 
 TEST(FirstPaint, WithoutAnActivationTheWindowIsPaintedAfterAWhile) {
-    StandInFonts::install();
+    kelvo::StandInFonts::install();
     TForm1 window(120);
     NoActivation never;
     window.installEventFilter(&never);
@@ -364,7 +364,7 @@ TEST(FirstPaint, WithoutAnActivationTheWindowIsPaintedAfterAWhile) {
 class ScaledWindow : public testing::TestWithParam<int> {};
 
 TEST_P(ScaledWindow, NoCaptionIsCutOff) {
-    StandInFonts::install();
+    kelvo::StandInFonts::install();
     TForm1 window(GetParam());
     window.show();
     window.FormActivate();
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledWindow, testing::Values(120, 96, 144
                          [](const auto& info) { return std::to_string(info.param) + "ppi"; });
 
 TEST(ScaledWindow, At96PixelsPerInchTheDesignShrinksByThirteenSixteenths) {
-    StandInFonts::install();
+    kelvo::StandInFonts::install();
     TForm1 window(96);
     window.show();
     window.FormActivate();

@@ -3,6 +3,8 @@
 #include <QMargins>
 #include <QWidget>
 
+namespace kelvo {
+
 // The frame a window manager will put around a window that is not yet shown. On X11 a manager
 // that follows the EWMH tells it when asked (_NET_REQUEST_FRAME_EXTENTS); elsewhere, with no
 // manager, or with one that does not answer in time, there is no frame to allow for.
@@ -13,3 +15,5 @@ public:
     static QMargins ask(WId window);
     static constexpr int kWaitMs = 250;
 };
+
+}  // namespace kelvo

@@ -1,4 +1,4 @@
-#include "platform/framextents.h"
+#include "platform/frameextents.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +9,8 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <QGuiApplication>
+
+namespace kelvo {
 
 namespace {
 
@@ -93,3 +95,5 @@ QMargins FrameExtents::ask(WId window) {
     } while (std::chrono::steady_clock::now() < deadline);
     return {};
 }
+
+}  // namespace kelvo
