@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "controls/RyxWallPaperBMP.h"
-#include "tests/wallpaper/tiles.h"
+#include "tests/support/tiles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "platform/bitmap.h"
-#include "tests/wallpaper/tiles.h"
+#include "tests/support/tiles.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/lmdspeedbutton.h"
-#include "tests/components/looks.h"
+#include "tests/platform/looks.h"
 
 namespace {
 

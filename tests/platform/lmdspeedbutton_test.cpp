@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "platform/rxspinedit.h"
-#include "tests/components/looks.h"
+#include "tests/platform/looks.h"
 
 namespace {
 

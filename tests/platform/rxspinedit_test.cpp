@@ -17,7 +17,7 @@
 
 #include "calc/rgb.h"
 #include "platform/beep.h"
-#include "tests/components/looks.h"
+#include "tests/platform/looks.h"
 
 namespace {
 

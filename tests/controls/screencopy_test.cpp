@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "controls/RyxWallPaperBMP.h"
-#include "tests/wallpaper/recordingdevice.h"
-#include "tests/wallpaper/tiles.h"
+#include "tests/controls/recordingdevice.h"
+#include "tests/support/tiles.h"
 
 QT_BEGIN_NAMESPACE
 void PrintTo(const QSize& s, std::ostream* os) {

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "tests/wallpaper/tiles.h"
+#include "tests/support/tiles.h"
 
 namespace {
 
