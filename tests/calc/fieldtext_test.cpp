@@ -5,18 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/namedrow.h"
+
 namespace kelvo {
 namespace {
 
-struct ParseCase {
-    const char* name;
+struct ParseCase : kelvo::test::NamedRow {
     std::string text;
     std::optional<std::int32_t> expected;
 };
-
-void PrintTo(const ParseCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class FieldTextParse : public testing::TestWithParam<ParseCase> {};
 
@@ -50,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"tab_is_no_blank", "\t7", std::nullopt},
         ParseCase{"embedded_nul", std::string("7\0", 2), std::nullopt},
         ParseCase{"cyrillic", "\xd0\xbf\xd1\x8f\xd1\x82\xd1\x8c", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST(FieldTextRead, UnparsableTextReadsAsTheMinimum) {
     EXPECT_EQ(FieldText::read("", 1), 1);
@@ -59,15 +56,10 @@ TEST(FieldTextRead, UnparsableTextReadsAsTheMinimum) {
     EXPECT_EQ(FieldText::read("500", 1), 500);
 }
 
-struct WriteCase {
-    const char* name;
+struct WriteCase : kelvo::test::NamedRow {
     long double x;
     std::string expected;
 };
-
-void PrintTo(const WriteCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class FieldTextWrite : public testing::TestWithParam<WriteCase> {};
 
@@ -86,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"below_minimum", 0.4L, "1"}, WriteCase{"negative", -4, "1"},
                     WriteCase{"infinity", __builtin_huge_vall(), "3650"},
                     WriteCase{"not_a_number", __builtin_nanl(""), "1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST(FieldTextWrite, WithoutARangeNothingIsClamped) {
     EXPECT_EQ(FieldText::write(-7, 5, 5), "-7");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/memoryfield.h"
+#include "tests/support/namedrow.h"
 
 namespace kelvo {
 namespace {
@@ -48,16 +49,11 @@ bool run(NotifyRun& r, Command c) {
     return false;
 }
 
-struct CommandCase {
-    const char* name;
+struct CommandCase : kelvo::test::NamedRow {
     Command command;
     int ring, message, abonents, channels, notify;
     std::string expected;
 };
-
-void PrintTo(const CommandCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Commands : public testing::TestWithParam<CommandCase> {};
 
@@ -98,11 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         // the minimum, never the maximum.
         CommandCase{"negative_channels_give_minimum", Command::NotifyTime, 30, 15, 100, -4, 5, "1"},
         CommandCase{"negative_ring_gives_minimum", Command::Abonents, -30, 15, 100, 4, 5, "1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST(CommandGuard, DivisionByZeroChangesNothing) {
-    struct Case {
-        const char* name;
+    struct Case : kelvo::test::NamedRow {
         Command command;
         MemoryField NotifyRun::*field;
         const char* text;
@@ -184,15 +179,10 @@ TEST(Highlight, TheNextCommandMovesIt) {
     EXPECT_EQ(r.colours(), (std::vector<Rgb>{clRed, clBlue, clBlue}));
 }
 
-struct RoundCase {
-    const char* name;
+struct RoundCase : kelvo::test::NamedRow {
     long double q;
     std::optional<std::int64_t> expected;
 };
-
-void PrintTo(const RoundCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RoundResult : public testing::TestWithParam<RoundCase> {};
 
@@ -209,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCase{"two_to_63", 9223372036854775808.0L, std::nullopt},
                     RoundCase{"infinity", __builtin_huge_vall(), std::nullopt},
                     RoundCase{"not_a_number", __builtin_nanl(""), std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 }  // namespace
 }  // namespace kelvo

@@ -6,18 +6,15 @@
 #include <cmath>
 #include <string>
 
+#include "tests/support/namedrow.h"
+
 namespace kelvo {
 namespace {
 
-struct RoundCase {
-    const char* name;
+struct RoundCase : kelvo::test::NamedRow {
     long double x;
     long double expected;
 };
-
-void PrintTo(const RoundCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // Sets a floating-point rounding mode for one scope, and puts the usual one back.
 class RoundingMode {
@@ -51,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCase{"tie_beyond_double_precision", 4611686018427387905.5L,
                               4611686018427387906.0L},
                     RoundCase{"beyond_64_bits_stays", 1e30L, 1e30L}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST(RoundHalfEvenNonFinite, InfinityAndNanComeBackAsTheyAre) {
     EXPECT_EQ(roundHalfEven(__builtin_huge_vall()), __builtin_huge_vall());

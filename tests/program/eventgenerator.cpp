@@ -3,13 +3,13 @@
 #include <QKeySequence>
 #include <sstream>
 
+#include "tests/program/hugetext.h"
+
 namespace kelvo::test {
 
 namespace {
 
 using Rng = std::mt19937_64;
-
-constexpr int kHugeText = 1 << 20;
 
 int between(Rng& rng, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
@@ -113,8 +113,8 @@ QString randomPasteText(Rng& rng) {
             return {};
         case 6:
             if (chance(rng, 0.05)) {
-                return chance(rng, 0.5) ? randomDigits(rng, kHugeText)
-                                        : randomChars(rng, kHugeText);
+                return chance(rng, 0.5) ? randomDigits(rng, kHugeTextLength)
+                                        : randomChars(rng, kHugeTextLength);
             }
             [[fallthrough]];
         default:

@@ -6,16 +6,17 @@
 #include <ostream>
 #include <random>
 
+#include "tests/program/hugetext.h"
 #include "tests/program/programwindow.h"
 #include "tests/program/referencerules.h"
+#include "tests/support/namedrow.h"
+#include "tests/support/qtvalues.h"
 
 namespace kelvo::test {
 namespace {
 
-constexpr int kMiB = 1 << 20;
-
 QString digits(std::mt19937_64& rng) {
-    QString s(kMiB, u'0');
+    QString s(kHugeTextLength, u'0');
     for (QChar& c : s) {
         c = QChar(u'0' + static_cast<int>(rng() % 10));
     }
@@ -26,7 +27,7 @@ QString digits(std::mt19937_64& rng) {
 // Letters, Cyrillic, signs, blanks and digits in no order that spells a number.
 QString junk(std::mt19937_64& rng) {
     const QString alphabet = QStringLiteral("0123456789+-$x ,.abcXYZжЖюЮ\t");
-    QString s(kMiB, u' ');
+    QString s(kHugeTextLength, u' ');
     for (QChar& c : s) {
         c = alphabet[static_cast<int>(rng() % alphabet.size())];
     }
@@ -34,15 +35,10 @@ QString junk(std::mt19937_64& rng) {
     return s;
 }
 
-struct Row {
-    const char* name;
+struct Row : kelvo::test::NamedRow {
     int field;
     QString (*make)(std::mt19937_64&);
 };
-
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
 
 long double& valueOf(Values& v, int field) {
     std::array<long double*, kFieldCount> all{&v.ring, &v.message, &v.abonents, &v.channels,
@@ -91,7 +87,7 @@ TEST_P(LongPaste, EveryCommandReadsItAsOne) {
         w.clickButton(command);
         QCoreApplication::processEvents();
         EXPECT_EQ(target->text(), *expected) << target->objectName().toStdString();
-        EXPECT_EQ(target->fontQColor(), QColor(255, 0, 0)) << target->objectName().toStdString();
+        EXPECT_EQ(target->fontQColor(), kRed) << target->objectName().toStdString();
     }
 }
 
@@ -111,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Pastes, LongPaste,
                                          Row{"JunkIntoMessageLength", kMessage, junk},
                                          Row{"JunkIntoChannelsCount", kChannels, junk},
                                          Row{"DigitsIntoNotifyLength", kNotify, digits}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kelvo::test::rowName);
 
 }  // namespace
 }  // namespace kelvo::test

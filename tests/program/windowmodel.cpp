@@ -5,14 +5,12 @@
 #include <sstream>
 
 #include "tests/program/referencerules.h"
+#include "tests/support/qtvalues.h"
 #include "ui_main.h"
 
 namespace kelvo::test {
 
 namespace {
-
-constexpr QColor kBlue(0, 0, 255);
-constexpr QColor kRed(255, 0, 0);
 
 bool printable(const QString& text) {
     for (QChar c : text) {

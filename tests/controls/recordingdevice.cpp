@@ -1,4 +1,4 @@
-#include "tests/wallpaper/recordingdevice.h"
+#include "tests/controls/recordingdevice.h"
 
 #include <QPaintEngine>
 #include <QPixmap>

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/lmdspeedbutton.h"
-#include "tests/components/looks.h"
+#include "tests/platform/looks.h"
+#include "tests/support/namedrow.h"
 
 namespace {
 
@@ -111,16 +112,11 @@ TEST_F(HintTest, IsDrawnInTheSystemsHintColours) {
     EXPECT_FALSE(hint().isShown());
 }
 
-struct ShowRow {
-    const char* name;
+struct ShowRow : kelvo::test::NamedRow {
     bool showHint;
     const char* text;
     bool shown;
 };
-void PrintTo(const ShowRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class WhenShown : public HintTest, public testing::WithParamInterface<ShowRow> {};
 
 TEST_P(WhenShown, OnlyWithShowHintOnAndAText) {
@@ -136,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, WhenShown,
                          testing::Values(ShowRow{"on_with_text", true, "Рассчитать", true},
                                          ShowRow{"off_with_text", false, "Рассчитать", false},
                                          ShowRow{"on_without_text", true, "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kelvo::test::rowName);
 
 TEST_F(HintTest, LeavingOrPressingBeforeThePauseShowsNothing) {
     hint().setDelays(60, 2500);

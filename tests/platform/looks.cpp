@@ -1,4 +1,4 @@
-#include "tests/components/looks.h"
+#include "tests/platform/looks.h"
 
 #include <QCoreApplication>
 #include <QDir>

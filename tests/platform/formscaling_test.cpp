@@ -4,17 +4,14 @@
 
 #include <string>
 
+#include "tests/support/namedrow.h"
+
 namespace kelvo {
 namespace {
 
-struct MulDivCase {
-    const char* name;
+struct MulDivCase : kelvo::test::NamedRow {
     int value, m, d, expected;
 };
-
-void PrintTo(const MulDivCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class MulDiv : public testing::TestWithParam<MulDivCase> {};
 
@@ -31,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MulDiv,
                                          MulDivCase{"font_96_ppi", -13, 96, 120, -10},    // -10.4
                                          MulDivCase{"font_144_ppi", -13, 144, 120, -16},  // -15.6
                                          MulDivCase{"zero_denominator_keeps_value", 5, 3, 0, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kelvo::test::rowName);
 
 TEST(ScaleBox, EdgesAreScaledAndSizesLieBetweenThem) {
     // At 13/16 the left edge 8 becomes 6.5 → 7 and the right edge 338 becomes 274.6 → 275.

@@ -5,22 +5,18 @@
 #include <QPainter>
 
 #include "platform/bitmap.h"
-#include "tests/wallpaper/tiles.h"
+#include "tests/support/namedrow.h"
+#include "tests/support/tiles.h"
 
 namespace {
 
 using kelvo::test::coordinateTile;
 using kelvo::test::filledTarget;
 
-struct BlitCase {
-    const char* name;
+struct BlitCase : kelvo::test::NamedRow {
     QRect rect;  // target place and size
     QPoint from;
 };
-
-void PrintTo(const BlitCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BitBltCopy : public testing::TestWithParam<BlitCase> {};
 
@@ -52,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BlitCase{"larger_than_the_source", {0, 0, 50, 35}, {20, 10}},
                     BlitCase{"source_offset_negative", {10, 10, 20, 20}, {-5, -5}},
                     BlitCase{"entirely_off_the_target", {60, 0, 10, 10}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST(BitBlt, ReplacesPixelsInsteadOfBlending) {
     QImage source(4, 4, QImage::Format_ARGB32_Premultiplied);

@@ -8,6 +8,7 @@
 #include "app/main.h"
 #include "platform/standinfonts.h"
 #include "tests/support/accessibilityprobe.h"
+#include "tests/support/qtvalues.h"
 #include "ui_main.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST_F(WindowAccessibility, PressRunsTheCommandWhichAnnouncesTheAnswerAndKeepsTh
         probe.clear();
         press(r.button);
         EXPECT_EQ(r.target->value(), r.answer);
-        EXPECT_EQ(r.target->fontQColor(), QColor(255, 0, 0));
+        EXPECT_EQ(r.target->fontQColor(), kelvo::test::kRed);
         EXPECT_EQ(probe.valueChanges(r.target), std::vector<QVariant>{r.answer});
         EXPECT_EQ(QApplication::focusWidget(), c().MessageLength);
     }

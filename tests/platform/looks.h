@@ -7,21 +7,9 @@
 #include <QString>
 #include <ostream>
 
-class QWidget;
+#include "tests/support/qtvalues.h"
 
-// Readable failure messages for the Qt values the tests compare.
-inline void PrintTo(const QColor& c, std::ostream* os) {
-    *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
-}
-inline void PrintTo(const QPoint& p, std::ostream* os) {
-    *os << "(" << p.x() << ", " << p.y() << ")";
-}
-inline void PrintTo(const QRect& r, std::ostream* os) {
-    *os << r.width() << "x" << r.height() << " at (" << r.x() << ", " << r.y() << ")";
-}
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+class QWidget;
 
 namespace kelvo::test {
 

@@ -6,32 +6,20 @@
 #include <vector>
 
 #include "controls/RyxWallPaperBMP.h"
-#include "tests/wallpaper/recordingdevice.h"
-#include "tests/wallpaper/tiles.h"
-
-QT_BEGIN_NAMESPACE
-void PrintTo(const QSize& s, std::ostream* os) {
-    *os << s.width() << " x " << s.height();
-}
-void PrintTo(const QRectF& r, std::ostream* os) {
-    *os << r.width() << " x " << r.height() << " at " << r.x() << ", " << r.y();
-}
-QT_END_NAMESPACE
+#include "tests/controls/recordingdevice.h"
+#include "tests/support/namedrow.h"
+#include "tests/support/qtvalues.h"
+#include "tests/support/tiles.h"
 
 namespace {
 
 using kelvo::test::coordinateTile;
 using kelvo::test::paletteTile;
 
-struct CopyCase {
-    const char* name;
+struct CopyCase : kelvo::test::NamedRow {
     QImage tile;
     QSize area;
 };
-
-void PrintTo(const CopyCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // What one paint of the control put on a canvas that notes every drawing.
 struct Painted {
@@ -81,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CopyCase{"window_tile_on_the_window_area", paletteTile(114, 109), {346, 290}},
                     CopyCase{"tile_larger_than_the_control", coordinateTile(300, 200), {120, 80}},
                     CopyCase{"one_pixel_tile", coordinateTile(1, 1), {17, 9}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST(WallpaperReachesTheCanvas, AtItsNewSizeAfterAResize) {
     const QImage tile = coordinateTile(30, 20);

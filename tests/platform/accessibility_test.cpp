@@ -9,6 +9,7 @@
 #include "platform/lmdspeedbutton.h"
 #include "platform/rxspinedit.h"
 #include "tests/support/accessibilityprobe.h"
+#include "tests/support/namedrow.h"
 
 namespace {
 
@@ -124,15 +125,10 @@ TEST_F(AccessibilityTest, CaptionsAreTheLabelsOfTheirField) {
     EXPECT_EQ(labelled.front().first->object(), &field);
 }
 
-struct ValueRow {
-    const char* name;
+struct ValueRow : kelvo::test::NamedRow {
     QString text;
     double value;
 };
-void PrintTo(const ValueRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class FieldValue : public AccessibilityTest, public testing::WithParamInterface<ValueRow> {};
 
 TEST_P(FieldValue, IsWhatReadingTheFieldGivesWithItsRangeAndItsText) {
@@ -158,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FieldValue,
                                          ValueRow{"empty_reads_the_minimum", "", 1},
                                          ValueRow{"pasted_hex", "0x10", 16},
                                          ValueRow{"not_a_number_reads_the_minimum", "1a", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kelvo::test::rowName);
 
 TEST_F(AccessibilityTest, IncreaseAndDecreaseStepLikeTheArrowKeysWithOneChangeEach) {
     QAccessibleActionInterface* actions = of(field)->actionInterface();

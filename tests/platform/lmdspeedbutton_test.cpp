@@ -10,7 +10,8 @@
 #include <functional>
 
 #include "platform/rxspinedit.h"
-#include "tests/components/looks.h"
+#include "tests/platform/looks.h"
+#include "tests/support/namedrow.h"
 
 namespace {
 
@@ -78,15 +79,10 @@ TEST_F(SpeedButtonTest, AnAmpersandIsNoShortcutAndTheCaptionNamesItForScreenRead
     EXPECT_EQ(accessible->text(QAccessible::Name), "&Exit");
 }
 
-struct ClickRow {
-    const char* name;
+struct ClickRow : kelvo::test::NamedRow {
     std::function<void(TLMDSpeedButton&, QWidget&)> act;
     int clicks;
 };
-void PrintTo(const ClickRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class Clicks : public SpeedButtonTest, public testing::WithParamInterface<ClickRow> {};
 
 TEST_P(Clicks, FireOnAReleaseOverTheButtonAfterAPressThatBeganOverIt) {
@@ -140,24 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  QTest::mouseClick(&b, Qt::RightButton, {}, kInside);
                              },
                              0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 enum class State { Normal, Hovered, Pressed };
 enum class Paint { Black, White, Grey, Face, ButtonFace };
 constexpr int kMid = 10000;  // the middle of the side, in place of a coordinate
 
-struct PixelRow {
-    const char* name;
+struct PixelRow : kelvo::test::NamedRow {
     TLMDSpeedButton::UserButtonStyle style;
     State state;
     int x;  // negative: from the right edge
     int y;  // negative: from the bottom edge
     Paint paint;
 };
-void PrintTo(const PixelRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class Looks : public SpeedButtonTest, public testing::WithParamInterface<PixelRow> {
 protected:
     TLMDSpeedButton& button() {
@@ -259,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         PixelRow{"flat_pressed_bottom_edge", FLAT, State::Pressed, kMid, -2, Paint::White},
         PixelRow{"flat_pressed_right_edge", FLAT, State::Pressed, -2, kMid, Paint::White},
         PixelRow{"flat_pressed_inside", FLAT, State::Pressed, 2, 2, Paint::Face}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 class Content : public SpeedButtonTest {
 protected:

@@ -14,18 +14,13 @@
 #include "platform/hint.h"
 #include "platform/sizeconstraints.h"
 #include "platform/standinfonts.h"
+#include "tests/support/qtvalues.h"
 #include "ui_main.h"
-
-QT_BEGIN_NAMESPACE
-void PrintTo(const QColor& c, std::ostream* os) {
-    *os << c.name().toStdString();
-}
-QT_END_NAMESPACE
 
 namespace {
 
-constexpr QColor kBlue(0, 0, 255);
-constexpr QColor kRed(255, 0, 0);
+using kelvo::test::kBlue;
+using kelvo::test::kRed;
 
 // The window as the program builds it, unscaled (the design's 120 pixels per inch), shown.
 struct WindowTest : testing::Test {

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 #include "controls/RyxWallPaperBMP.h"
-#include "tests/wallpaper/tiles.h"
+#include "tests/support/namedrow.h"
+#include "tests/support/tiles.h"
 
 namespace {
 
@@ -70,16 +71,11 @@ struct Child {
     QRect initial;
 };
 
-struct LayoutCase {
-    const char* name;
+struct LayoutCase : kelvo::test::NamedRow {
     QSize parent;
     std::vector<Child> children;  // in creation order
     std::vector<QRect> expected;
 };
-
-void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RealignChildren : public testing::TestWithParam<LayoutCase> {};
 
@@ -124,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {50, 40},
                                {{kelvo::alClient, {1, 1, 1, 1}}, {kelvo::alBottom, {0, 0, 5, 60}}},
                                {{0, 0, 50, 0}, {0, -20, 50, 60}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST(Alignment, ChangingAlignRealignsAtOnce) {
     QWidget parent;

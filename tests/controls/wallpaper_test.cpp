@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <QTest>
 
-#include "tests/wallpaper/tiles.h"
+#include "tests/support/namedrow.h"
+#include "tests/support/tiles.h"
 
 namespace {
 
@@ -33,15 +34,10 @@ protected:
     }
 };
 
-struct TilingCase {
-    const char* name;
+struct TilingCase : kelvo::test::NamedRow {
     QImage tile;
     QSize area;
 };
-
-void PrintTo(const TilingCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class WallpaperTiling : public testing::TestWithParam<TilingCase> {};
 
@@ -69,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         TilingCase{"tile_larger_than_the_control", coordinateTile(300, 200), {120, 80}},
         TilingCase{"one_pixel_tile", coordinateTile(1, 1), {17, 9}},
         TilingCase{"tile_wider_than_tall_area", coordinateTile(40, 300), {130, 50}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST(Wallpaper, LastColumnOfTheWindowTileEndsExactlyAtTheRightEdge) {
     const QImage tile = coordinateTile(114, 109);
@@ -85,14 +81,9 @@ TEST(Wallpaper, LastColumnOfTheWindowTileEndsExactlyAtTheRightEdge) {
     EXPECT_NE(shown.pixel(0, 289), tile.pixel(0, 108));
 }
 
-struct BlankCase {
-    const char* name;
+struct BlankCase : kelvo::test::NamedRow {
     void (*prepare)(TRyxWallPaperBMP&);
 };
-
-void PrintTo(const BlankCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class WallpaperDrawsNothing : public testing::TestWithParam<BlankCase> {};
 
@@ -134,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   c.setBitmap(coordinateTile(20, 20));
                                   c.setBitmap(QPixmap());
                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST(Wallpaper, WritingNoBitmapEmptiesTheTile) {
     TRyxWallPaperBMP control;
@@ -145,14 +136,9 @@ TEST(Wallpaper, WritingNoBitmapEmptiesTheTile) {
     EXPECT_TRUE(control.bitmap().isNull());
 }
 
-struct WriteCase {
-    const char* name;
+struct WriteCase : kelvo::test::NamedRow {
     void (*write)(TRyxWallPaperBMP&);
 };
-
-void PrintTo(const WriteCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class WallpaperWrite : public testing::TestWithParam<WriteCase> {};
 
@@ -176,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"no_bitmap",
                   [](TRyxWallPaperBMP& c) { c.setBitmap(static_cast<const TBitmap*>(nullptr)); }},
         WriteCase{"null_pixmap", [](TRyxWallPaperBMP& c) { c.setBitmap(QPixmap()); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST(Wallpaper, ChangingTheWrittenBitmapLaterLeavesThePictureAlone) {
     TBitmap source;

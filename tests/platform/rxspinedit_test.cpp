@@ -17,7 +17,8 @@
 
 #include "calc/rgb.h"
 #include "platform/beep.h"
-#include "tests/components/looks.h"
+#include "tests/platform/looks.h"
+#include "tests/support/namedrow.h"
 
 namespace {
 
@@ -91,15 +92,10 @@ protected:
     kelvo::Beep::Hook previousBeep;
 };
 
-struct ReadRow {
-    const char* name;
+struct ReadRow : kelvo::test::NamedRow {
     const char* text;
     long double value;
 };
-void PrintTo(const ReadRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class ReadAsTyped : public SpinEditTest, public testing::WithParamInterface<ReadRow> {};
 
 TEST_P(ReadAsTyped, ReadsTheTextWithoutClampingOrRewritingIt) {
@@ -116,17 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadRow{"emptied", "", 1}, ReadRow{"typed_plus", "+5", 5},
                     ReadRow{"typed_above_range", "99", 99}, ReadRow{"pasted_blank_first", " 7", 7},
                     ReadRow{"pasted_hex", "$1F", 31}, ReadRow{"pasted_junk", "7z", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
-struct LeaveRow {
-    const char* name;
+struct LeaveRow : kelvo::test::NamedRow {
     const char* typed;
     const char* left;
 };
-void PrintTo(const LeaveRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class Leaving : public SpinEditTest, public testing::WithParamInterface<LeaveRow> {};
 
 TEST_P(Leaving, ClampsOnlyANumberOutsideTheRange) {
@@ -144,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LeaveRow{"hex_above_clamps_down", "$FF", "36"},
                     LeaveRow{"inside_stays", "12", "12"}, LeaveRow{"emptied_stays_empty", "", ""},
                     LeaveRow{"lone_sign_stays", "-", "-"}, LeaveRow{"junk_stays", "7z", "7z"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
 TEST_F(SpinEditTest, AWriteRaisesTheChangeInsideItselfAndOnlyWhenTheTextChanges) {
     QString seen;
@@ -168,16 +159,11 @@ TEST_F(SpinEditTest, TheValuePropertyReadsAndWritesThroughTheRules) {
     EXPECT_EQ(a.property("Value").toDouble(), -5.0);
 }
 
-struct StepRow {
-    const char* name;
+struct StepRow : kelvo::test::NamedRow {
     const char* before;
     Half half;
     const char* after;
 };
-void PrintTo(const StepRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class Stepping : public SpinEditTest, public testing::WithParamInterface<StepRow> {};
 
 TEST_P(Stepping, TheArrowKeyWritesTheValueReadPlusOrMinusOne) {
@@ -203,18 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
                     StepRow{"up_from_typed_negative_clamps", "-5", Half::Up, "1"},
                     StepRow{"down_from_typed_above_clamps", "99", Half::Down, "36"},
                     StepRow{"up_from_empty_reads_the_minimum", "", Half::Up, "2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kelvo::test::rowName);
 
-struct HitRow {
-    const char* name;
+struct HitRow : kelvo::test::NamedRow {
     int quarter;  // across the button from left to right, in quarters of its side
     int dy;       // pixels below the rising diagonal (negative: above)
     Half half;
 };
-void PrintTo(const HitRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class HalfHit : public SpinEditTest, public testing::WithParamInterface<HitRow> {
 protected:
     QPoint point() const {
@@ -245,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Points, HalfHit,
                                          HitRow{"above_the_button", 1, -1000, Half::None},
                                          HitRow{"upper_left_area", 1, -5, Half::Up},
                                          HitRow{"lower_right_area", 3, +5, Half::Down}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kelvo::test::rowName);
 
 TEST_F(SpinEditTest, TheButtonIsASquareThreeShorterThanTheFieldAtItsRightEnd) {
     const QRect r = a.buttonRect();
@@ -307,16 +288,11 @@ TEST_F(SpinEditTest, RepeatingPausesWhileThePointerIsOffThatHalf) {
     QTest::mouseRelease(&a, Qt::LeftButton, {}, downHalf(a));
 }
 
-struct KeyRow {
-    const char* name;
+struct KeyRow : kelvo::test::NamedRow {
     Qt::Key key;
     const char* text;
     bool admitted;
 };
-void PrintTo(const KeyRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class KeyFilter : public SpinEditTest, public testing::WithParamInterface<KeyRow> {};
 
 TEST_P(KeyFilter, AdmitsDigitsAndSignsAndBeepsAtAnythingElse) {
@@ -339,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyFilter,
                                          KeyRow{"space", Qt::Key_Space, " ", false},
                                          KeyRow{"dot", Qt::Key_Period, ".", false},
                                          KeyRow{"dollar", Qt::Key_Dollar, "$", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kelvo::test::rowName);
 
 TEST_F(SpinEditTest, ControlKeysEditAndPasteInsertsAnyText) {
     replaceText(a, "123");
@@ -381,15 +357,10 @@ TEST_F(SpinEditTest, EnterAndEscapeDoNothingAndNeverReachTheWindow) {
 }
 
 enum class FocusBy { Tab, Program, ClickInText, ClickOnButton };
-struct FocusRow {
-    const char* name;
+struct FocusRow : kelvo::test::NamedRow {
     FocusBy by;
     bool selectsAll;
 };
-void PrintTo(const FocusRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class FocusSelection : public SpinEditTest, public testing::WithParamInterface<FocusRow> {};
 
 TEST_P(FocusSelection, SelectsTheWholeTextUnlessTheClickLandedInIt) {
@@ -420,20 +391,15 @@ INSTANTIATE_TEST_SUITE_P(Ways, FocusSelection,
                                          FocusRow{"program", FocusBy::Program, true},
                                          FocusRow{"click_in_text", FocusBy::ClickInText, false},
                                          FocusRow{"click_on_button", FocusBy::ClickOnButton, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kelvo::test::rowName);
 
 TEST_F(SpinEditTest, TheFocusIsTakenByTabAndByClick) {
     EXPECT_EQ(a.focusPolicy(), Qt::StrongFocus);
 }
 
-struct HeightRow {
-    const char* name;
+struct HeightRow : kelvo::test::NamedRow {
     int pixelSize;
 };
-void PrintTo(const HeightRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class Height : public SpinEditTest, public testing::WithParamInterface<HeightRow> {};
 
 TEST_P(Height, IsTheFontsLineHeightPlus8WhateverTheStoredHeight) {
@@ -452,7 +418,7 @@ TEST_P(Height, IsTheFontsLineHeightPlus8WhateverTheStoredHeight) {
 INSTANTIATE_TEST_SUITE_P(Fonts, Height,
                          testing::Values(HeightRow{"font_15", 15}, HeightRow{"font_17", 17},
                                          HeightRow{"font_30", 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kelvo::test::rowName);
 
 class SpinEditLook : public SpinEditTest {
 protected:
@@ -536,14 +502,9 @@ TEST_F(SpinEditLook, AHandOverTheTextAndAScreenReaderName) {
     EXPECT_EQ(accessible->text(QAccessible::Name), "Количество каналов:");
 }
 
-struct ArrowRow {
-    const char* name;
+struct ArrowRow : kelvo::test::NamedRow {
     int pixelSize;
 };
-void PrintTo(const ArrowRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class ArrowSize : public SpinEditTest, public testing::WithParamInterface<ArrowRow> {};
 
 TEST_P(ArrowSize, EachArrowIsASolidTriangleInProportionToTheButton) {
@@ -591,6 +552,6 @@ INSTANTIATE_TEST_SUITE_P(Fonts, ArrowSize,
                                          ArrowRow{"font_17_at_120_dpi", 17},
                                          ArrowRow{"font_27_at_192_dpi", 27},
                                          ArrowRow{"font_48", 48}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kelvo::test::rowName);
 
 }  // namespace
