@@ -47,21 +47,19 @@ program=()
 
 cd "$(dirname "$0")/../.."
 source scripts/deps.sh
+source scripts/buildfolder.sh
+source bench/startup/session.sh
 ensure_packages "${BUILD_PACKAGES[@]}" valgrind xvfb x11-xserver-utils x11-utils xdotool \
     dbus-daemon
 
 helpers=build/startup-bench
-if [ ! -f "$helpers/CMakeCache.txt" ]; then
-    cmake -S bench/startup -B "$helpers" -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
+configure_build bench/startup "$helpers" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$helpers" --target startup_baseline >/dev/null || die "cannot build bench/startup"
 baseline=$PWD/$helpers/startup_baseline
 if [ ${#program[@]} -eq 0 ]; then
     release=build/release
-    if [ ! -f "$release/CMakeCache.txt" ]; then
-        cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-            -DKELVO_BENCH=OFF >/dev/null
-    fi
+    configure_build . "$release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DKELVO_BENCH=OFF >/dev/null
     cmake --build "$release" --target KelvoCalculator >/dev/null || die "cannot build $release"
     program=("$PWD/$release/app/KelvoCalculator")
 fi
@@ -80,36 +78,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" \
-    >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [ -s "$tmp/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb failed: $(tail -3 "$tmp/xvfb.log")"
-    sleep 0.025
-done
-[ -s "$tmp/display" ] || die "Xvfb did not start"
-DISPLAY=:$(head -1 "$tmp/display")
-export DISPLAY
-if [ -n "$xft_dpi" ]; then
-    printf 'Xft.dpi: %s\n' "$xft_dpi" | xrdb -nocpp -merge -
-    xrdb -query | grep -q "^Xft.dpi:[[:space:]]*$xft_dpi\$" || die "xrdb did not set Xft.dpi"
-fi
-
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_CACHE_HOME=$tmp/home/.cache
-export XDG_DATA_HOME=$tmp/home/.local/share XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION
-[ -n "$desktop" ] && export XDG_CURRENT_DESKTOP=$desktop
-if [ "$dbus" = 1 ]; then
-    dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
-        4>"$tmp/bus.address" 5>"$tmp/bus.pid"
-    dbus_pid=$(head -1 "$tmp/bus.pid")
-    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$tmp/bus.address")
-    export DBUS_SESSION_BUS_ADDRESS
-fi
+start_private_session
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
 stats_median() { sort -g | awk 'NF { v[++n] = $1 } END { print n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }'; }

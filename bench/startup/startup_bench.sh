@@ -62,6 +62,7 @@ fi
 cd "$(dirname "$0")/../.."
 source scripts/deps.sh
 source scripts/buildfolder.sh
+source bench/startup/session.sh
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb x11-xserver-utils dbus-daemon libx11-dev \
     libxdamage-dev
 
@@ -95,38 +96,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-# -displayfd lets the server pick a free display number itself.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$tmp/display" \
-    >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [ -s "$tmp/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb failed: $(tail -3 "$tmp/xvfb.log")"
-    sleep 0.025
-done
-[ -s "$tmp/display" ] || die "Xvfb did not start"
-export DISPLAY=:$(head -1 "$tmp/display")
-if [ -n "$xft_dpi" ]; then
-    command -v xrdb >/dev/null || die "--xft-dpi needs xrdb (Debian: x11-xserver-utils)"
-    printf 'Xft.dpi: %s\n' "$xft_dpi" | xrdb -nocpp -merge -
-    xrdb -query | grep -q "^Xft.dpi:[[:space:]]*$xft_dpi\$" || die "xrdb did not set Xft.dpi"
-fi
-
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_CACHE_HOME=$tmp/home/.cache
-export XDG_DATA_HOME=$tmp/home/.local/share XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION
-[ -n "$desktop" ] && export XDG_CURRENT_DESKTOP=$desktop
-if [ "$dbus" = 1 ]; then
-    command -v dbus-daemon >/dev/null || die "dbus-daemon not found (or use --no-dbus)"
-    dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
-        4>"$tmp/bus.address" 5>"$tmp/bus.pid"
-    dbus_pid=$(head -1 "$tmp/bus.pid")
-    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$tmp/bus.address")
-    export DBUS_SESSION_BUS_ADDRESS
-fi
+start_private_session
 
 kv() { # kv KEY LINE -> the value of KEY=value
     local re="(^| )$1=([^ ]*)"
