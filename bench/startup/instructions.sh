@@ -65,15 +65,10 @@ if [ ${#program[@]} -eq 0 ]; then
 fi
 
 tmp=$(mktemp -d /tmp/kelvo-instructions.XXXXXX)
-xvfb_pid='' dbus_pid='' child=''
+child=''
 cleanup() {
     [ -n "$child" ] && kill "$child" 2>/dev/null
-    [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$tmp"
+    stop_private_session
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP

@@ -1,7 +1,17 @@
 # Sourced by the start-up benchmarks: start_private_session starts a private Xvfb (screen $screen,
 # Xft.dpi $xft_dpi when set), a fresh home under $tmp, and a private session bus when $dbus is 1,
-# for XDG_CURRENT_DESKTOP $desktop when set. It sets xvfb_pid and dbus_pid for the caller's cleanup
-# and calls the caller's die on failure.
+# for XDG_CURRENT_DESKTOP $desktop when set; it calls the caller's die on failure.
+# stop_private_session ends both and removes $tmp.
+xvfb_pid='' dbus_pid=''
+stop_private_session() {
+    [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$tmp"
+}
+
 start_private_session() {
     local screen=${screen:-1280x1024x24}
     # -displayfd lets the server pick a free display number itself.

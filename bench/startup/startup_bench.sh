@@ -84,16 +84,7 @@ fi
 
 # A fresh home and bus for the whole run, so nothing of the caller's desktop leaks in.
 tmp=$(mktemp -d /tmp/kelvo-startup.XXXXXX)
-xvfb_pid= dbus_pid=
-cleanup() {
-    [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap stop_private_session EXIT
 trap 'exit 130' INT TERM HUP
 
 start_private_session
