@@ -1,0 +1,29 @@
+#!/bin/bash
+# Builds the Debian package in one step: installs what the build needs (nothing for the tests),
+# configures a Release build without tests or benchmarks, builds the program and packs it.
+#   scripts/package.sh            writes build/package/packages/kelvo-calculator_VERSION_ARCH.deb
+# The same commit gives the same bytes in any folder, at any time (see packaging/cpack_project.cmake.in).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+source scripts/buildfolder.sh
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+root=$(pwd -P)
+build=build/package
+# No build path in the binary: the program of one commit is the same from any folder.
+configure_build . "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$root/=" -DKELVO_WERROR=ON
+echo ">> building $build"
+cmake --build "$build" --target KelvoCalculator kelvo_package_docs
+echo ">> packing"
+out=$build/packages
+rm -f "$out"/*.deb
+if ! log=$(cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" 2>&1); then
+    echo "$log" >&2
+    echo "!! no package: cpack failed" >&2
+    exit 1
+fi
+debs=("$out"/*.deb)
+[ -f "${debs[0]}" ] || { echo "$log" >&2; echo "!! cpack made no .deb" >&2; exit 1; }
+echo ">> built ${debs[0]}"
