@@ -4,9 +4,9 @@
 #   check_deb.sh BUILD_DIR APP_ID DESIGN_ICON
 set -euo pipefail
 build=$1 id=$2 design_icon=$3
-for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file lintian man compare identify; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file lintian man lexgrog compare identify objdump iconv; do
     command -v "$tool" >/dev/null ||
-        { echo "FAIL: $tool not found (Debian: cmake, dpkg-dev, file, lintian, man-db, imagemagick)"; exit 1; }
+        { echo "FAIL: $tool not found (Debian: cmake, dpkg-dev, file, lintian, man-db, imagemagick, binutils, libc-bin)"; exit 1; }
 done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -15,21 +15,20 @@ fail() { echo "FAIL: $*"; exit 1; }
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
     { cat "$out/cpack.log"; fail "cpack -G DEB failed"; }
 debs=("$out"/*.deb)
-[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
+if [ ${#debs[@]} != 1 ] || [ ! -f "${debs[0]}" ]; then fail "expected one .deb, got: ${debs[*]}"; fi
 deb=${debs[0]}
 dpkg-deb -f "$deb"
 package=$(dpkg-deb -f "$deb" Package)
 version=$(dpkg-deb -f "$deb" Version)
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for pkg in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2; do
-    tr ',' '\n' <<<"$depends" | grep -Eq "^ *$pkg( |\$)" || fail "Depends lacks $pkg: $depends"
-done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = qt6-wayland ] || fail "Recommends is not qt6-wayland (for Wayland-only systems): $recommends"
 
 sizes=(16 24 32 48 64 128 256)
 doc=./usr/share/doc/$package
-expected=(./usr/bin/KelvoCalculator ./usr/share/applications/$id.desktop
-    ./usr/share/metainfo/$id.metainfo.xml ./usr/share/man/man1/KelvoCalculator.1.gz
+expected=(./usr/bin/KelvoCalculator "./usr/share/applications/$id.desktop"
+    "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/KelvoCalculator.1.gz
     "$doc/changelog.gz" "$doc/copyright")
 for size in "${sizes[@]}"; do
     expected+=("./usr/share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -40,6 +39,35 @@ for path in "${expected[@]}"; do
 done
 root=$out/root
 dpkg-deb -x "$deb" "$root"
+
+# Depends names exactly the packages of the libraries the program links, and the font it finds
+# through fontconfig: a library missing from it leaves the program unable to start.
+program=$root/usr/bin/KelvoCalculator
+mapfile -t needed < <(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}')
+[ ${#needed[@]} -gt 0 ] || fail "objdump finds no NEEDED library in the program"
+linked=(fonts-liberation2)
+for soname in "${needed[@]}"; do
+    owner=$(dpkg -S "*/$soname" 2>/dev/null | awk -v so="/$soname" '
+        $NF ~ /^(\/usr)?\/lib\// && substr($NF, length($NF) - length(so) + 1) == so {
+            sub(/[:,].*/, "", $1); print $1 }' | sort -u)
+    [ "$(wc -w <<<"$owner")" = 1 ] || fail "cannot tell which one package holds $soname: ${owner:-none}"
+    linked+=("$owner")
+done
+expected_names=$(printf '%s\n' "${linked[@]}" | sort -u)
+depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | sort -u)
+[ "$depends_names" = "$expected_names" ] ||
+    fail "Depends is not what the program links (${needed[*]}) and the font:
+  Depends:  $(tr '\n' ' ' <<<"$depends_names")
+  expected: $(tr '\n' ' ' <<<"$expected_names")"
+
+# The same bytes every time: every member and file dated from the changelog, owned by root.
+epoch=$(dpkg-parsechangelog -l "$(dirname "$0")/changelog" -S Timestamp)
+while read -r mode owner size date time name; do
+    stamp=$(date -u -d "$date $time" +%s)
+    [ "$stamp" = "$epoch" ] || fail "$name is dated $date $time, not the changelog's $(date -u -d "@$epoch" '+%F %R')"
+    [ "$owner" = root/root ] || fail "$name is owned by $owner"
+    : "$mode" "$size"
+done < <(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time | awk '{print $1, $2, $3, $4, substr($5, 1, 8), $6}')
 
 # Every size is the 32 x 32 design, nearest neighbour: each pixel the design's pixel under its
 # centre, a centre on the line between two taking the right or lower one (ImageMagick's sample
@@ -55,12 +83,40 @@ for size in "${sizes[@]}"; do
     [ "$differing" = 0 ] || fail "the $size px icon is not the design scaled nearest-neighbour ($differing pixels differ)"
 done
 
-# The manual page renders without a complaint and names the program.
+# The manual page renders without a complaint in every locale and names the program and the menu
+# entry: in Cyrillic where the locale is UTF-8, in iconv's Latin transliteration elsewhere.
 manpage=$root/usr/share/man/man1/KelvoCalculator.1.gz
+menu=$(sed -n 's/^Name=//p' "$root/usr/share/applications/$id.desktop")
+menu_latin=$(LC_ALL=C iconv -f UTF-8 -t ASCII//TRANSLIT <<<"$menu")
+[[ $menu_latin =~ ^[A-Za-z\ ]+$ ]] || fail "iconv cannot spell the menu name \"$menu\" in Latin: $menu_latin"
+# lintian's own reading, then a reader's in each locale.
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -E UTF-8 -l -Tutf8 -Z "$manpage" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man warns about KelvoCalculator(1): $warnings"
-page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manpage")
-grep -Eq "^ +KelvoCalculator +- " <<<"$page" || fail "KelvoCalculator(1) has no NAME line for it"
+# The menu name is looked for with the lines joined, as man fills them.
+rendered() { LC_ALL=$1 MANWIDTH=80 "${@:2}" | tr -s ' \n' '  '; }
+for case in "C|$menu_latin" "POSIX|$menu_latin" "C.UTF-8|$menu" "ru_RU.UTF-8|$menu"; do
+    locale=${case%%|*} shown=${case#*|}
+    if [ "$locale" = ru_RU.UTF-8 ] && ! locale -a | grep -qix 'ru_RU.utf-\?8'; then
+        echo "note: no ru_RU.UTF-8 locale here, KelvoCalculator(1) not read in it"
+        continue
+    fi
+    warnings=$(LC_ALL=$locale man --warnings -l "$manpage" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "LC_ALL=$locale man -l KelvoCalculator(1) warns: $warnings"
+    page=$(rendered "$locale" man -l "$manpage")
+    grep -Eq " KelvoCalculator +- plan " <<<"$page" || fail "KelvoCalculator(1) in $locale has no NAME line for it"
+    grep -qF "$shown" <<<"$page" || fail "KelvoCalculator(1) in $locale does not name the menu entry \"$shown\""
+done
+whatis=$(LC_ALL=C lexgrog "$manpage") || fail "lexgrog finds no name in KelvoCalculator(1)"
+[[ $whatis == *': "KelvoCalculator - plan '* ]] || fail "lexgrog reads KelvoCalculator(1) as: $whatis"
+# man-db keeps one formatted copy of a page for every reader: one cached by a reader in the C
+# locale (root's shell, a cron job) must still name the menu entry for a later UTF-8 reader.
+mkdir -p "$out/man/man1" "$out/man/cat1"
+cp "$manpage" "$out/man/man1/"
+rendered C man -M "$out/man" KelvoCalculator >/dev/null 2>&1
+[ -f "$out/man/cat1/KelvoCalculator.1.gz" ] || fail "man-db cached no page in $out/man/cat1: the check checks nothing"
+page=$(rendered C.UTF-8 man -M "$out/man" KelvoCalculator)
+grep -qF "\"$menu_latin\"" <<<"$page" ||
+    fail "the page man-db cached in the C locale lost the menu entry's name"
 
 # The changelog's latest entry is this version; the copyright names the metadata's licence.
 zcat "$root/$doc/changelog.gz" >"$out/changelog"
