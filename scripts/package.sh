@@ -13,7 +13,7 @@ root=$(pwd -P)
 build=build/package
 # No build path in the binary: the program of one commit is the same from any folder.
 configure_build . "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF \
-    "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$root/=" -DKELVO_WERROR=ON
+    "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$root/="
 echo ">> building $build"
 cmake --build "$build" --target KelvoCalculator kelvo_package_docs
 echo ">> packing"

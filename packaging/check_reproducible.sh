@@ -1,0 +1,51 @@
+#!/bin/bash
+# Two copies of the source tree, in folders of different names and depths, built one after the
+# other by scripts/package.sh under different umasks, time zones and locales, give the same bytes.
+#   check_reproducible.sh SOURCE_DIR
+set -euo pipefail
+src=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in cmp dpkg-deb git tar; do
+    command -v "$tool" >/dev/null || fail "$tool not found"
+done
+
+# What a fresh clone holds, with this tree's edits: the files git knows and the new ones it does
+# not ignore (a copy of everything but build/ outside git).
+copy_tree() {
+    mkdir -p "$1"
+    if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
+        (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+            tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -xf - -C "$1"
+    else
+        tar --exclude=./build -C "$src" -cf - . | tar -xf - -C "$1"
+    fi
+}
+# The date comes from the changelog; the build's own settings are the script's.
+unset SOURCE_DATE_EPOCH CMAKE_BUILD_TYPE CXXFLAGS CFLAGS LDFLAGS
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
+one=$work/a/kelvo
+two=$work/second-checkout/of/kelvo-calculator
+copy_tree "$one"
+copy_tree "$two"
+
+started_one=$(date +%s)
+(umask 022 && cd "$one" && TZ=UTC LC_ALL=C scripts/package.sh) >"$work/one.log" 2>&1 ||
+    { cat "$work/one.log"; fail "the first build failed"; }
+sleep 1
+started_two=$(date +%s)
+(umask 002 && cd "$two" && TZ=Asia/Novosibirsk LC_ALL=C.UTF-8 scripts/package.sh) >"$work/two.log" 2>&1 ||
+    { cat "$work/two.log"; fail "the second build failed"; }
+[ "$started_one" != "$started_two" ] || fail "the two builds started in the same second"
+
+debs=("$one"/build/package/packages/*.deb "$two"/build/package/packages/*.deb)
+[ ${#debs[@]} = 2 ] || fail "expected one package from each build, got: ${debs[*]}"
+if ! cmp "${debs[0]}" "${debs[1]}"; then
+    cmp -s "$one/build/package/app/KelvoCalculator" "$two/build/package/app/KelvoCalculator" ||
+        echo "the programs differ: $(cmp "$one/build/package/app/KelvoCalculator" "$two/build/package/app/KelvoCalculator")"
+    diff <(dpkg-deb -I "${debs[0]}") <(dpkg-deb -I "${debs[1]}") || true
+    diff <(dpkg-deb -c "${debs[0]}") <(dpkg-deb -c "${debs[1]}") || true
+    fail "two builds of one tree give different packages"
+fi
+echo "the same package from $one and $two: $(sha256sum <"${debs[0]}" | cut -d' ' -f1) ($(stat -c %s "${debs[0]}") bytes)"
