@@ -251,6 +251,14 @@ void TRxSpinEdit::keyPressEvent(QKeyEvent* event) {
         default:
             break;
     }
+    if (event == QKeySequence::SelectAll && selectionIsOwn()) {
+        // The operator selects what the field had selected: now it is theirs, and said.
+        ownSelection_ = false;
+        if (QAccessible::isActive()) {
+            QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
+            QAccessible::updateAccessibility(&selected);
+        }
+    }
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool command =
         (mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier);

@@ -39,15 +39,21 @@ fi
 
 work=$(mktemp -d)
 pids=()
+# shellcheck disable=SC2317  # run by the trap
 stop_all() {
     local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill "${pids[i]}" 2>/dev/null || true
         wait "${pids[i]}" 2>/dev/null || true
     done
-    [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
+    if [ -n "${DBUS_SESSION_BUS_PID:-}" ]; then
+        kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+    fi
     # Orca's logs, to read what it did: ORCA_LOGS=FOLDER keeps them.
-    [ -n "${ORCA_LOGS:-}" ] && mkdir -p "$ORCA_LOGS" && cp "$work"/orca-*.log "$ORCA_LOGS"/ 2>/dev/null
+    if [ -n "${ORCA_LOGS:-}" ]; then
+        mkdir -p "$ORCA_LOGS"
+        cp "$work"/orca-*.log "$ORCA_LOGS"/ 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap stop_all EXIT
@@ -68,7 +74,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -s "$work/display" ] || { echo "!! Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
 
 eval "$(dbus-launch --sh-syntax)"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &

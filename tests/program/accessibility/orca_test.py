@@ -312,14 +312,14 @@ def run_layout(layout, program, work):
 
 
 def mouse_step(s, name, x, y):
+    # From off the window, so that the move is news to Orca wherever its last click left it.
+    xdotool("mousemove", "5", "1000")
+    time.sleep(0.3)
     s.log.read_new()
     xdotool("mousemove", str(x), str(y))
     said = speech_of(s.log.quiet(first=lambda u: name in u, bound=5))
     transcript.append((s.layout, f"mouse over {name}", f"mousemove {x} {y}", said))
     print(f"     [{s.layout}] mouse over {name}: -> {said}", flush=True)
-    # Away onto the desktop, so that the next move is news to Orca.
-    xdotool("mousemove", "5", "1000")
-    time.sleep(0.3)
     return said
 
 
