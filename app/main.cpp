@@ -1,5 +1,6 @@
 #include "app/main.h"
 
+#include "platform/spineditaccessible.h"
 #include "ui_main.h"
 
 TForm1* Form1 = nullptr;
@@ -19,16 +20,23 @@ TForm1::~TForm1() {
     }
 }
 
+// A screen reader hears the answer where it was written; a command abandoned says nothing.
 void TForm1::But1Click() {
-    calc_->calculateNotifyLength();
+    if (calc_->calculateNotifyLength()) {
+        kelvo::SpinEditAccessible::announceValue(ui_->NotifyLength);
+    }
 }
 
 void TForm1::But2Click() {
-    calc_->calculateChannelsCount();
+    if (calc_->calculateChannelsCount()) {
+        kelvo::SpinEditAccessible::announceValue(ui_->ChannelsCount);
+    }
 }
 
 void TForm1::But3Click() {
-    calc_->calculateAbonentsCount();
+    if (calc_->calculateAbonentsCount()) {
+        kelvo::SpinEditAccessible::announceValue(ui_->AbonentsCount);
+    }
 }
 
 void TForm1::MessageLengthChange() {

@@ -8,7 +8,21 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "platform/announcement.h"
+#include "platform/formaccessible.h"
 #include "platform/frameextents.h"
+
+namespace {
+
+// Installed as the application starts, before any window exists (Qt keeps the interface it
+// builds first): a form is a frame to a screen reader, and can announce.
+void installAccessible() {
+    kelvo::FormAccessible::install();
+    kelvo::Announcement::install();
+}
+Q_COREAPP_STARTUP_FUNCTION(installAccessible)
+
+}  // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     constraints_.onChange = [this] { applyConstraints(); };

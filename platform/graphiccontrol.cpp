@@ -1,7 +1,20 @@
 #include "platform/graphiccontrol.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+
+#include "platform/graphiccontrolaccessible.h"
+
+namespace {
+
+// Installed as the application starts: Qt keeps the interface it builds first for a control.
+void installAccessible() {
+    kelvo::GraphicControlAccessible::install();
+}
+Q_COREAPP_STARTUP_FUNCTION(installAccessible)
+
+}  // namespace
 
 // A child QWidget is windowless unless asked otherwise: it paints into its window's surface.
 TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent) {

@@ -66,6 +66,7 @@ TRxSpinEdit::TRxSpinEdit(QWidget* parent) : QLineEdit(parent) {
     setText(QString::fromStdString(kelvo::FieldText::write(0, min_, max_)));
     lastText_ = text();
     connect(this, &QLineEdit::textChanged, this, &TRxSpinEdit::onTextChanged);
+    connect(this, &QLineEdit::selectionChanged, this, [this] { ownSelection_ = selectingOwn_; });
     repeat_.setTimerType(Qt::PreciseTimer);
     connect(&repeat_, &QTimer::timeout, this, &TRxSpinEdit::repeatStep);
 }
@@ -103,8 +104,18 @@ void TRxSpinEdit::step(int direction) {
     const QString before = text();
     setValue(value() + direction * increment_);
     if (text() != before) {
-        selectAll();
+        selectOwn();
     }
+}
+
+void TRxSpinEdit::selectOwn() {
+    selectingOwn_ = true;
+    // Already selected (the line edit selects all on a Tab): no change to hear of, still its own.
+    if (selectedText() == text()) {
+        ownSelection_ = true;
+    }
+    selectAll();
+    selectingOwn_ = false;
 }
 
 QRect TRxSpinEdit::buttonRect() const {
@@ -240,6 +251,14 @@ void TRxSpinEdit::keyPressEvent(QKeyEvent* event) {
         default:
             break;
     }
+    if (event == QKeySequence::SelectAll && selectionIsOwn()) {
+        // The operator selects what the field had selected: now it is theirs, and said.
+        ownSelection_ = false;
+        if (QAccessible::isActive()) {
+            QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
+            QAccessible::updateAccessibility(&selected);
+        }
+    }
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool command =
         (mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier);
@@ -265,7 +284,7 @@ void TRxSpinEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     // A click in the text places the cursor right after this, which drops the selection again.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
-        selectAll();
+        selectOwn();
     }
 }
 

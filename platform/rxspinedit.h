@@ -43,6 +43,10 @@ public:
     // Writes the value read plus or minus one increment, as the button and the arrow keys do.
     void step(int direction);
 
+    // The whole text selected by the field itself, on entering it or after a step, so that
+    // typing replaces the value; false once the operator selects anything else.
+    bool selectionIsOwn() const { return ownSelection_ && hasSelectedText(); }
+
     // The up/down button's square and the half of it a point (in widget coordinates) lies on.
     QRect buttonRect() const;
     Half halfAt(QPoint pos) const;
@@ -73,6 +77,7 @@ private:
     double valueProperty() const { return static_cast<double>(value()); }
     double incrementProperty() const { return static_cast<double>(increment_); }
 
+    void selectOwn();
     void followFont();
     void onTextChanged(const QString& text);
     void repeatStep();
@@ -85,6 +90,8 @@ private:
     long double increment_ = 1;
     kelvo::Rgb fontColor_{};
     QString lastText_;
+    bool ownSelection_ = false;
+    bool selectingOwn_ = false;
     Half pressedHalf_ = Half::None;
     QPoint pointer_;
     QTimer repeat_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/announcement.h"
 #include "platform/rxspinedit.h"
 
 namespace kelvo {
@@ -40,6 +41,42 @@ QRect localCharacterRect(const TRxSpinEdit& field, int offset) {
     const int x = left + fm.horizontalAdvance(text.left(offset));
     const int y = box.top() + (box.height() - fm.height()) / 2;
     return QRect(x, y, fm.horizontalAdvance(text.mid(offset, 1)), fm.height());
+}
+
+// The labels whose buddy the field is, left to right: those left of it are its caption, those
+// right of it its unit.
+std::vector<const QLabel*> labelsOf(const TRxSpinEdit& field) {
+    std::vector<const QLabel*> labels;
+    const QWidget* parent = field.parentWidget();
+    if (!parent) {
+        return labels;
+    }
+    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == &field) {
+            labels.push_back(label);
+        }
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+    return labels;
+}
+
+QString joinedText(const std::vector<const QLabel*>& labels, bool left, const TRxSpinEdit& field) {
+    QStringList parts;
+    for (const QLabel* label : labels) {
+        const QString part = label->text().trimmed();
+        if ((label->x() < field.x()) == left && !part.isEmpty()) {
+            parts << part;
+        }
+    }
+    return parts.join(u' ');
+}
+
+QString withoutColon(QString text) {
+    if (text.endsWith(u':')) {
+        text.chop(1);
+    }
+    return text.trimmed();
 }
 
 }  // namespace
@@ -78,8 +115,9 @@ QAccessible::State SpinEditAccessible::state() const {
 QString SpinEditAccessible::text(QAccessible::Text t) const {
     switch (t) {
         case QAccessible::Name:
-            return widget()->accessibleName().isEmpty() ? nameFromLabels()
-                                                        : widget()->accessibleName();
+            return widget()->accessibleName().isEmpty()
+                       ? withoutColon(joinedText(labelsOf(*field()), true, *field()))
+                       : widget()->accessibleName();
         case QAccessible::Value:
             return field()->text();
         default:
@@ -87,30 +125,25 @@ QString SpinEditAccessible::text(QAccessible::Text t) const {
     }
 }
 
-QString SpinEditAccessible::nameFromLabels() const {
-    const QWidget* parent = widget()->parentWidget();
-    if (!parent) {
-        return {};
+QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> SpinEditAccessible::relations(
+    QAccessible::Relation match) const {
+    auto all = QAccessibleWidget::relations(match);
+    all.removeIf([](const auto& r) { return r.second == QAccessible::Label; });
+    return all;
+}
+
+QString SpinEditAccessible::announcement(const TRxSpinEdit& field) {
+    const auto labels = labelsOf(field);
+    QStringList parts{joinedText(labels, true, field), field.text(),
+                      joinedText(labels, false, field)};
+    parts.removeAll(QString());
+    return parts.join(u' ');
+}
+
+void SpinEditAccessible::announceValue(TRxSpinEdit* field) {
+    if (QAccessible::isActive() && field->window()) {
+        Announcement::of(*field->window()).say(announcement(*field));
     }
-    std::vector<const QLabel*> labels;
-    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (label->buddy() == widget()) {
-            labels.push_back(label);
-        }
-    }
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
-    QStringList parts;
-    for (const QLabel* label : labels) {
-        QString part = label->text().trimmed();
-        if (part.endsWith(u':')) {
-            part.chop(1);
-        }
-        if (!part.isEmpty()) {
-            parts << part.trimmed();
-        }
-    }
-    return parts.join(QLatin1String(", "));
 }
 
 QStringList SpinEditAccessible::actionNames() const {
@@ -154,14 +187,14 @@ QVariant SpinEditAccessible::minimumStepSize() const {
 void SpinEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
     *startOffset = 0;
     *endOffset = 0;
-    if (selectionIndex == 0 && field()->hasSelectedText()) {
+    if (selectionIndex == 0 && selectionCount() > 0) {
         *startOffset = field()->selectionStart();
         *endOffset = field()->selectionEnd();
     }
 }
 
 int SpinEditAccessible::selectionCount() const {
-    return field()->hasSelectedText() ? 1 : 0;
+    return field()->hasSelectedText() && !field()->selectionIsOwn() ? 1 : 0;
 }
 
 void SpinEditAccessible::addSelection(int startOffset, int endOffset) {

@@ -5,9 +5,13 @@
 #include <QTest>
 #include <algorithm>
 
+#include <functional>
+
+#include "platform/announcement.h"
 #include "platform/label.h"
 #include "platform/lmdspeedbutton.h"
 #include "platform/rxspinedit.h"
+#include "platform/spineditaccessible.h"
 #include "tests/support/accessibilityprobe.h"
 #include "tests/support/namedrow.h"
 
@@ -92,13 +96,16 @@ TEST_F(AccessibilityTest, PressClicksOnceAndLeavesTheFocusWhereItWas) {
     EXPECT_EQ(clicks.count(), 1);
 }
 
-TEST_F(AccessibilityTest, TheFieldIsASpinBoxNamedByItsLabelsLeftToRight) {
+TEST_F(AccessibilityTest, TheFieldIsASpinBoxNamedByItsCaptionDescribedByTheForm) {
     caption.setText("Количество каналов:");
     unit.setText("шт.");
+    field.setAccessibleDescription("штук, от 1 до 36");
     QAccessibleInterface* a = of(field);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::SpinBox);
-    EXPECT_EQ(a->text(QAccessible::Name), "Количество каналов, шт.");
+    // The unit right of the field is no part of the name: the description says it.
+    EXPECT_EQ(a->text(QAccessible::Name), "Количество каналов");
+    EXPECT_EQ(a->text(QAccessible::Description), "штук, от 1 до 36");
     EXPECT_TRUE(a->state().editable);
     EXPECT_TRUE(a->state().focusable);
     // A name of its own, where the form gives one, comes first.
@@ -106,23 +113,102 @@ TEST_F(AccessibilityTest, TheFieldIsASpinBoxNamedByItsLabelsLeftToRight) {
     EXPECT_EQ(a->text(QAccessible::Name), "Каналы");
 }
 
-TEST_F(AccessibilityTest, CaptionsAreTheLabelsOfTheirField) {
-    const auto labelsOf = [](QAccessibleInterface* a) {
-        QList<QObject*> objects;
-        for (const auto& [other, relation] : a->relations(QAccessible::Label)) {
-            EXPECT_EQ(relation, QAccessible::Label);
-            objects << other->object();
-        }
-        return objects;
+TEST_F(AccessibilityTest, TheFieldClaimsNoLabelWhileItsCaptionsStillLabelIt) {
+    // Orca says a labelled-by relation and then the name: the caption would be heard twice.
+    EXPECT_TRUE(of(field)->relations(QAccessible::Label).isEmpty());
+    EXPECT_TRUE(of(field)->relations().isEmpty());
+    for (TLabel* label : {&caption, &unit}) {
+        const auto labelled = of(*label)->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1);
+        EXPECT_EQ(labelled.front().first->object(), &field);
+    }
+}
+
+TEST_F(AccessibilityTest, TheAnnouncementIsTheCaptionTheValueAndTheUnitAsShown) {
+    struct Row {
+        const char* what;
+        QString caption;
+        QString unit;
+        QString text;
+        QString said;
     };
-    const QList<QObject*> labels = labelsOf(of(field));
-    EXPECT_EQ(labels.size(), 2);
-    EXPECT_TRUE(labels.contains(&caption));
-    EXPECT_TRUE(labels.contains(&unit));
-    EXPECT_TRUE(labelsOf(of(other)).isEmpty());
-    const auto labelled = of(caption)->relations(QAccessible::Labelled);
-    ASSERT_EQ(labelled.size(), 1);
-    EXPECT_EQ(labelled.front().first->object(), &field);
+    for (const Row& r :
+         {Row{"with a unit", "Время оповещения:", "мин.", "19", "Время оповещения: 19 мин."},
+          Row{"without one", "Количество каналов:", "", "15", "Количество каналов: 15"},
+          Row{"an emptied field", "Количество каналов:", "", "", "Количество каналов:"}}) {
+        SCOPED_TRACE(r.what);
+        caption.setText(r.caption);
+        unit.setText(r.unit);
+        field.setText(r.text);
+        EXPECT_EQ(kelvo::SpinEditAccessible::announcement(field), r.said);
+    }
+}
+
+TEST_F(AccessibilityTest, AnAnnouncementIsANotificationShownWithoutTakingTheFocus) {
+    caption.setText("Время оповещения:");
+    unit.setText("мин.");
+    field.setText("19");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        probe.clear();
+        kelvo::SpinEditAccessible::announceValue(&field);
+        // The same sentence twice is shown, and heard, twice.
+        EXPECT_EQ(probe.announcements(), std::vector<QString>{"Время оповещения: 19 мин."});
+        EXPECT_TRUE(other.hasFocus());
+    }
+    auto* announcement = window.findChild<kelvo::Announcement*>();
+    ASSERT_NE(announcement, nullptr);
+    EXPECT_EQ(window.findChildren<kelvo::Announcement*>().size(), 1);
+    QAccessibleInterface* a = of(*announcement);
+    EXPECT_EQ(a->role(), QAccessible::Notification);
+    EXPECT_FALSE(a->state().focusable);
+    // It takes no room: nothing a sighted operator sees and nothing under the mouse.
+    EXPECT_TRUE(announcement->geometry().isEmpty());
+    EXPECT_TRUE(announcement->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(AccessibilityTest, TheSelectionTheFieldMakesItselfIsNotReportedTheOperatorsIs) {
+    QAccessibleTextInterface* t = of(field)->textInterface();
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        bool selected;
+        int reported;
+    };
+    for (const Row& r :
+         {Row{"entered by Tab", [&] { QTest::keyClick(&other, Qt::Key_Tab); }, true, 0},
+          Row{"stepped up",
+              [&] {
+                  field.setFocus();
+                  QTest::keyClick(&field, Qt::Key_Up);
+              },
+              true, 0},
+          // Already all selected on entering: Ctrl+A changes nothing but whose selection it is.
+          Row{"selected by the operator",
+              [&] {
+                  field.setFocus();
+                  QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+              },
+              true, 1},
+          Row{"part selected with Shift",
+              [&] {
+                  field.setFocus();
+                  QTest::keyClick(&field, Qt::Key_End);
+                  QTest::keyClick(&field, Qt::Key_Left, Qt::ShiftModifier);
+              },
+              true, 1}}) {
+        SCOPED_TRACE(r.what);
+        other.setFocus();
+        field.setText("14");
+        r.act();
+        ASSERT_TRUE(field.hasFocus());
+        EXPECT_EQ(field.hasSelectedText(), r.selected);
+        EXPECT_EQ(t->selectionCount(), r.reported);
+        int start = -1;
+        int end = -1;
+        t->selection(0, &start, &end);
+        EXPECT_EQ(end - start, r.reported ? static_cast<int>(field.selectedText().size()) : 0);
+    }
 }
 
 struct ValueRow : kelvo::test::NamedRow {

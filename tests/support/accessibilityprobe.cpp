@@ -39,7 +39,14 @@ void AccessibilityProbe::record(QAccessibleEvent* event) {
     if (event->type() == QAccessible::ValueChanged) {
         value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
     }
-    current_->events_.push_back({event->type(), event->object(), value});
+    QString said;
+    if (event->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface* a = event->accessibleInterface();
+        if (a && a->role() == QAccessible::Notification) {
+            said = a->text(QAccessible::Name);
+        }
+    }
+    current_->events_.push_back({event->type(), event->object(), value, said});
 }
 
 std::vector<QVariant> AccessibilityProbe::valueChanges(const QObject* object) const {
@@ -50,6 +57,16 @@ std::vector<QVariant> AccessibilityProbe::valueChanges(const QObject* object) co
         }
     }
     return values;
+}
+
+std::vector<QString> AccessibilityProbe::announcements() const {
+    std::vector<QString> said;
+    for (const Event& e : events_) {
+        if (e.type == QAccessible::ObjectShow && !e.said.isEmpty()) {
+            said.push_back(e.said);
+        }
+    }
+    return said;
 }
 
 }  // namespace kelvo::test

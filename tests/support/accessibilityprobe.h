@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QObject>
+#include <QString>
 #include <QVariant>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
         QAccessible::Event type;
         QObject* object;
         QVariant value;  // for value changes
+        QString said;    // for a notification shown: its name, what a screen reader says
     };
 
     AccessibilityProbe();
@@ -24,6 +26,8 @@ public:
 
     // The value changes announced for one object, in order.
     std::vector<QVariant> valueChanges(const QObject* object) const;
+    // What the notifications shown said, in order.
+    std::vector<QString> announcements() const;
     void clear() { events_.clear(); }
 
 private:

@@ -23,19 +23,22 @@ HINTS = {
     "указанное время по указанному количеству каналов",
     "Выход": "",
 }
-RING = "Время дозвона до абонента, сек."
-MESSAGE = "Длительность сообщения, сек."
+RING = "Время дозвона до абонента"
+MESSAGE = "Длительность сообщения"
 ABONENTS = "Количество абонентов"
 CHANNELS = "Количество каналов"
-NOTIFY = "Время оповещения, мин."
-# name: (text at start, minimum, maximum, the labels that name it)
+NOTIFY = "Время оповещения"
+# name: (text at start, minimum, maximum, description, the labels that are labels for it)
 FIELDS = {
-    RING: ("30", 1, 120, {"Время дозвона до абонента:", "сек."}),
-    MESSAGE: ("15", 1, 120, {"Длительность сообщения:", "сек."}),
-    ABONENTS: ("100", 1, 10000, {"Количество абонентов:"}),
-    CHANNELS: ("4", 1, 36, {"Количество каналов:"}),
-    NOTIFY: ("5", 1, 3650, {"Время оповещения:", "мин."}),
+    RING: ("30", 1, 120, "в секундах, от 1 до 120", {"Время дозвона до абонента:", "сек."}),
+    MESSAGE: ("15", 1, 120, "в секундах, от 1 до 120", {"Длительность сообщения:", "сек."}),
+    ABONENTS: ("100", 1, 10000, "от 1 до 10000", {"Количество абонентов:"}),
+    CHANNELS: ("4", 1, 36, "от 1 до 36", {"Количество каналов:"}),
+    NOTIFY: ("5", 1, 3650, "в минутах, от 1 до 3650", {"Время оповещения:", "мин."}),
 }
+# What a command's answer is announced as, by the field it writes.
+ANNOUNCED = {NOTIFY: "Время оповещения: {} мин.", CHANNELS: "Количество каналов: {}",
+             ABONENTS: "Количество абонентов: {}"}
 BUT1, BUT2, BUT3 = list(HINTS)[:3]
 
 failures = []
@@ -109,7 +112,7 @@ def reference(button, r, m, a, c, n):
         q, target = (r + m) * a / (n * 60), CHANNELS
     else:
         q, target = (n * 60) * c / (r + m), ABONENTS
-    _, low, high, _ = FIELDS[target]
+    _, low, high, _, _ = FIELDS[target]
     return target, min(max(round(q), low), high)
 
 
@@ -134,6 +137,16 @@ def drive(proc):
     changes = []
     listener = lambda event: changes.append(event.source.name)  # noqa: E731
     pyatspi.Registry.registerEventListener(listener, "object:property-change:accessible-value")
+    shown = []
+
+    def on_showing(event):
+        if event.detail1 and event.source.getRoleName() == "notification":
+            shown.append(event.source.name)
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+
+    frames = [o for o in app if o is not None]
+    check([(o.getRoleName(), o.name) for o in frames] == [("frame", "Расчет параметров оповещения KELVO")],
+          f"the window is a frame named by its title ({[(o.getRoleName(), o.name) for o in frames]})")
 
     nodes = list(descendants(app))
     by_role = lambda role, name: [o for o in nodes if o.getRoleName() == role and o.name == name]  # noqa: E731
@@ -149,7 +162,7 @@ def drive(proc):
         check(actions(b) == ["Press"], f"{name!r} has exactly the action Press")
         check(pyatspi.STATE_FOCUSABLE not in states(b), f"{name!r} cannot take the focus")
     fields = {}
-    for name, (text, low, high, labels) in FIELDS.items():
+    for name, (text, low, high, description, labels) in FIELDS.items():
         found = by_role("spin button", name)
         check(len(found) == 1, f"one spin button named {name!r}")
         if not found:
@@ -166,12 +179,22 @@ def drive(proc):
         check(t.getText(0, -1) == text and t.characterCount == len(text),
               f"{name!r} has the text {text!r}")
         check({"Increase", "Decrease"} <= set(actions(f)), f"{name!r} can be increased and decreased")
-        check(labelled_by == labels, f"{name!r} is labelled by {sorted(labels)}")
+        check(f.description == description, f"{name!r} is described as {description!r}")
+        # Orca would say a labelled-by relation and then the name: the caption twice.
+        check(labelled_by == set(), f"{name!r} claims no labelled-by relation")
         for label in labels:
             check(any(name in related(o, pyatspi.RELATION_LABEL_FOR) for o in by_role("label", label)),
                   f"a label {label!r} is the label for {name!r}")
     if len(buttons) != len(HINTS) or len(fields) != len(FIELDS):
         return
+
+    # The hit test at each control's centre, asked of the window as a screen reader asks.
+    for name, obj in list(buttons.items()) + list(fields.items()):
+        e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = e.x + e.width // 2, e.y + e.height // 2
+        hit = frames[0].queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+        got = (hit.getRoleName(), hit.name) if hit is not None else None
+        check(got == (obj.getRoleName(), name), f"the object at the centre of {name!r} is it ({got})")
 
     focused = lambda: [n for n, f in fields.items() if pyatspi.STATE_FOCUSED in states(f)]  # noqa: E731
     end = time.monotonic() + 10
@@ -193,8 +216,12 @@ def drive(proc):
         target, expected = reference(button, r, m, a, c, n)
         before = value(target)
         del changes[:]
+        del shown[:]
         do_action(buttons[button], "Press")
         settle(1 if expected != before else 0)
+        end = time.monotonic() + 5
+        while not shown and time.monotonic() < end:
+            pump(0.05)
         got = value(target)
         print(f"     Press {button!r} with R {r:g} M {m:g} A {a:g} C {c:g} N {n:g}: "
               f"{target!r} reads {got:g}, text {fields[target].queryText().getText(0, -1)!r}")
@@ -205,6 +232,8 @@ def drive(proc):
               f"{target!r} shows {expected}")
         check(changes == ([target] if expected != before else []),
               f"{target!r} announced its new value once ({changes})")
+        check(shown == [ANNOUNCED[target].format(expected)],
+              f"{target!r} announced {ANNOUNCED[target].format(expected)!r} once ({shown})")
         check(focused() == [MESSAGE], f"Press on {button!r} left the focus where it was")
 
     def set_value(name, x):

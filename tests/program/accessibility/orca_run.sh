@@ -1,0 +1,125 @@
+#!/bin/bash
+# The screen-reader test with the real Orca: a private X server under openbox, session bus and
+# accessibility bus, speech-dispatcher speaking Russian through espeak-ng into no sound device,
+# then orca_test.py drives Orca and the program by keys and reads what Orca said.
+# Usage: orca_run.sh PROGRAM [LAYOUT...]   (layouts: desktop laptop; both unless told)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=$1
+shift
+
+# A missing tool is a failure, not a skip: CI would otherwise pass without having looked.
+missing=()
+for tool in Xvfb openbox xdotool dbus-launch dbus-send /usr/libexec/at-spi-bus-launcher \
+    speech-dispatcher espeak-ng /usr/bin/python3; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+for module in pyatspi orca.orca speechd; do
+    # Found, not imported: Orca's main module wants a display.
+    /usr/bin/python3 -c "import importlib.util as u, sys; sys.exit(u.find_spec('$module') is None)" \
+        2>/dev/null || missing+=("python module $module")
+done
+[ -e /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] || missing+=("sd_espeak-ng")
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "!! missing: ${missing[*]} (Debian: xvfb openbox xdotool dbus-x11 at-spi2-core" \
+        "python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng)" >&2
+    exit 1
+fi
+
+# Orca speaks Russian only in a Russian locale; generate it when the machine has none.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
+    echo ">> generating the ru_RU.UTF-8 locale"
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo -n)
+    "${sudo[@]}" sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen ||
+        echo 'ru_RU.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    "${sudo[@]}" locale-gen >/dev/null
+fi
+
+work=$(mktemp -d)
+pids=()
+# shellcheck disable=SC2317  # run by the trap
+stop_all() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    if [ -n "${DBUS_SESSION_BUS_PID:-}" ]; then
+        kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+    fi
+    # Orca's logs, to read what it did: ORCA_LOGS=FOLDER keeps them.
+    if [ -n "${ORCA_LOGS:-}" ]; then
+        mkdir -p "$ORCA_LOGS"
+        cp "$work"/orca-*.log "$ORCA_LOGS"/ 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap stop_all EXIT
+
+# Everything of this run keeps to its own folder: home, runtime folder, settings.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config \
+    XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+export LANG=ru_RU.UTF-8 LANGUAGE=ru LC_ALL=ru_RU.UTF-8
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "!! Xvfb did not start" >&2; exit 1; }
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
+
+eval "$(dbus-launch --sh-syntax)"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
+pids+=($!)
+# The accessibility bus's address is asked of the session bus; wait until the launcher answers.
+for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+# Orca's mouse review finds windows through the window manager.
+openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
+pids+=($!)
+
+# With no sound device the stock configuration can leave the next client waiting: the audio
+# goes to an ALSA file sink on /dev/null, with a configuration of this run's own.
+cat >"$HOME/.asoundrc" <<'EOF'
+pcm.!default { type file slave.pcm "nowhere" file "/dev/null" format "raw" }
+pcm.nowhere { type null }
+EOF
+speechd=$work/speechd
+mkdir -p "$speechd/modules"
+cp /etc/speech-dispatcher/modules/espeak-ng.conf "$speechd/modules/"
+cat >"$speechd/speechd.conf" <<EOF
+LogLevel 3
+LogDir "$work"
+AudioOutputMethod "alsa"
+DefaultModule espeak-ng
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultLanguage "ru"
+DefaultVolume 100
+EOF
+export SPEECHD_ADDRESS=unix_socket:$work/speechd.sock
+speech-dispatcher --run-single --timeout 0 --config-dir "$speechd" \
+    --communication-method unix_socket --socket-path "$work/speechd.sock" \
+    --pid-file "$work/speechd.pid" >"$work/speechd.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -S "$work/speechd.sock" ] && break
+    sleep 0.1
+done
+[ -S "$work/speechd.sock" ] || { echo "!! speech-dispatcher did not start" >&2; cat "$work/speechd.out" >&2; exit 1; }
+
+status=0
+/usr/bin/python3 "$here/orca_test.py" --program "$program" --work "$work" "$@" || status=$?
+exit "$status"
