@@ -82,6 +82,16 @@ def pixels(env, x, y, w, h):
     return [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
 
 
+def poll(probe, timeout=5.0):
+    """Whether probe comes true within timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while not probe():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
 def red(rgbs):
     return sum(1 for r, g, b in rgbs if r > 180 and g < 80 and b < 80)
 
@@ -147,9 +157,15 @@ def run_case(args, name, host_env, clients, workdir):
                 mark = len(log.text())
                 subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=host_env, check=True)
                 time.sleep(0.03)
-                found = re.findall(motion, log.text()[mark:])
-                if found:
-                    origin = (x - int(float(found[-1][0])), y - int(float(found[-1][1])))
+                if re.search(motion, log.text()[mark:]):
+                    # Inside; a second move, once the first has settled, says where exactly.
+                    time.sleep(0.2)
+                    mark = len(log.text())
+                    subprocess.run(["xdotool", "mousemove", str(x + 1), str(y + 1)],
+                                   env=host_env, check=True)
+                    sx, sy = wait_for("the pointer's motion", lambda: re.findall(
+                        motion, log.text()[mark:]))[-1]
+                    origin = (x + 1 - int(float(sx)), y + 1 - int(float(sy)))
                     break
             if origin:
                 break
@@ -166,14 +182,13 @@ def run_case(args, name, host_env, clients, workdir):
         check(red(before["NotifyLength"]) == 0, f"{name}: NotifyLength shows no red at start")
         # The first activation selected MessageLength's text: a digit replaces it.
         subprocess.run(["xdotool", "type", "7"], env=host_env, check=True)
-        time.sleep(0.4)
-        check(field("MessageLength") != before["MessageLength"],
-              f"{name}: typing 7 changes the focused MessageLength")
+        changed = poll(lambda: field("MessageLength") != before["MessageLength"])
+        check(changed, f"{name}: typing 7 changes the focused MessageLength")
         bx = content[0] + design.but1[0] + design.but1[2] // 2
         by = content[1] + design.but1[1] + design.but1[3] // 2
         subprocess.run(["xdotool", "mousemove", str(bx), str(by), "click", "1"], env=host_env,
                        check=True)
-        time.sleep(0.5)
+        poll(lambda: red(field("NotifyLength")) > 10)
         after = field("NotifyLength")
         check(after != before["NotifyLength"] and red(after) > 10,
               f"{name}: But1 writes its answer in red into NotifyLength ({red(after)} red pixels)")
