@@ -97,6 +97,11 @@ DisplayCheck::DisplayCheck(const std::string& platforms) {
         }
         lacking += (lacking.empty() ? "" : " and ") + found;
     }
+    if (lacking.empty()) {
+        // A list of nothing but separators: Qt's to judge.
+        platform_ = list;
+        return;
+    }
     missing_ = "cannot show the window: " + lacking;
 }
 
