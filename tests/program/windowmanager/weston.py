@@ -144,6 +144,9 @@ class WestonManager:
         # The pointer reaches XWayland's windows once it has left weston's window.
         run(["xdotool", "mousemove", str(OUTPUT[0] + 50), str(OUTPUT[1] + 50)], host)
         run(["xdotool", "mousemove", str(OUTPUT[0] // 2), str(OUTPUT[1] // 2)], host)
+        # A Desktop that waits for its manager in the manager's start.
+        if hasattr(desktop, "wait_for_manager"):
+            desktop.wait_for_manager(self)
 
 
 def client_corner(desktop, wid):
