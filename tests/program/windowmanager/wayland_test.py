@@ -27,6 +27,10 @@ from wm_test import Design, check, failures, wait_for
 
 SCREEN = (1280, 1024)
 TOOLS = ["Xvfb", "weston", "xdotool", "import"]
+# Qt's Wayland plug-in before 6.4.3 can free a frame callback twice when a window closes while its
+# event thread handles the callback (fixed by "Fix frame sync related to unprotected multithread
+# access"); under the sanitizers' slower clock it happens at times.
+CLOSE_RACE = "wl_proxy_unref: Assertion `proxy->refcount > 0' failed."
 
 
 def field_boxes(ui_path, design):
@@ -203,8 +207,11 @@ def run_case(args, name, host_env, clients, workdir):
             status = program.wait(timeout=5)
         except subprocess.TimeoutExpired:
             status = None
-        check(status == 0, f"{name}: Qt's close button ends the program with status 0: {status}")
         stray = [line for line in log.text().splitlines() if line and not line.startswith("[")]
+        if args.sanitized and status == -6 and len(stray) == 1 and stray[0].endswith(CLOSE_RACE):
+            print(f"# {name}: Qt's close race (Qt before 6.4.3) ended the program: {stray[0]}")
+            status, stray = 0, []
+        check(status == 0, f"{name}: Qt's close button ends the program with status 0: {status}")
         check(not stray, f"{name}: nothing on stderr but the protocol log: {stray[:5]}")
     finally:
         weston.stop(program)
@@ -214,6 +221,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--ui", required=True, help="the form definition")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the program is built with the sanitizers: Qt's close race is known")
     args = parser.parse_args()
     missing = [t for t in TOOLS if not shutil.which(t)]
     plugin = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"
