@@ -1,7 +1,11 @@
+#include <cstdio>
+
 #include <QApplication>
 
 #include "app/main.h"
+#include "platform/displaycheck.h"
 #include "platform/fontpreload.h"
+#include "platform/pluginfolders.h"
 #include "platform/standinfonts.h"
 
 int main(int argc, char** argv) {
@@ -16,18 +20,23 @@ int main(int argc, char** argv) {
     QApplication::setDesktopSettingsAware(false);
     // X11 first, through XWayland on a Wayland session: only there can the window centre itself
     // and keep its frame's size; Wayland itself only when there is no X server. A user's own
-    // choice is kept.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    // choice is kept. With no display at all Qt would abort: the program says what is missing.
+    const bool ownPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const kelvo::DisplayCheck display(ownPlatform ? qgetenv("QT_QPA_PLATFORM").toStdString()
+                                                  : "xcb;wayland");
+    if (!display.missing().empty()) {
+        std::fprintf(stderr, "KelvoCalculator: %s\n", display.missing().c_str());
+        return 1;
+    }
+    if (!ownPlatform) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.platform()));
     }
     kelvo::FontPreload fontConfiguration;
     // The program takes no arguments, not even Qt's own.
     int appArgc = argc > 0 ? 1 : 0;
     QApplication app(appArgc, argv);
-    // The platform and input plugins are loaded by now. The pictures are built in and of formats
-    // Qt reads itself, yet to read one Qt would first load every image-format plugin (and libjpeg)
-    // to ask whether it can; with no plugin folders left it goes straight to its own readers.
-    QCoreApplication::setLibraryPaths({});
+    // No image-format plug-ins are loaded to read the built-in pictures.
+    kelvo::PluginFolders pluginFolders;
     // Ties the window to its desktop entry, for the task bar's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.kelvo.Calculator"));
     fontConfiguration.wait();
@@ -36,6 +45,7 @@ int main(int argc, char** argv) {
 
     TForm1 window;
     Form1 = &window;
+    pluginFolders.restoreForFirstWindow();
     window.show();
     return app.exec();
 }

@@ -10,7 +10,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-de
     clang libclang-rt-14-dev valgrind x11-utils python3 \
     desktop-file-utils appstream dpkg-dev file lintian man-db libx11-dev libxdamage-dev \
     qt6-base-private-dev at-spi2-core python3-pyatspi dbus-x11 \
-    openbox metacity dbus-daemon wmctrl x11-apps xclip \
+    openbox metacity dbus-daemon wmctrl x11-apps xclip weston xwayland qt6-wayland \
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales
 # Sanitizers, fuzzing and the leak check first, so that the main suite's summary ends the output.
 scripts/sanitize.sh

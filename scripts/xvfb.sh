@@ -1,11 +1,15 @@
 # Sourced by the scripts that need a screen. start_xvfb N starts a private Xvfb on the first free
 # display number from N on and exports DISPLAY; on exit it ends, with the program whose process id
-# the caller has put in program_pid.
+# the caller has put in program_pid. Without an XDG_RUNTIME_DIR (as root, say) it makes a private
+# one for the session, which Qt otherwise warns about.
 program_pid=
 XVFB_PID=
+XVFB_RUNTIME_DIR=
 stop_xvfb() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    [ -n "$XVFB_RUNTIME_DIR" ] && rm -rf "$XVFB_RUNTIME_DIR"
+    return 0
 }
 trap stop_xvfb EXIT
 
@@ -23,6 +27,10 @@ start_xvfb() {
     XVFB_PID=$!
     export DISPLAY=$display
     unset WAYLAND_DISPLAY
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        XVFB_RUNTIME_DIR=$(mktemp -d)
+        export XDG_RUNTIME_DIR=$XVFB_RUNTIME_DIR
+    fi
     for _ in $(seq 50); do
         xdpyinfo >/dev/null 2>&1 && return 0
         sleep 0.1

@@ -18,6 +18,8 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
+import weston
+
 CAPTION = "Расчет параметров оповещения KELVO"
 SCREEN = (1280, 1024)
 TOOLS = ["Xvfb", "xrdb", "xprop", "xwininfo", "wmctrl", "xdotool", "xclip", "xlogo"]
@@ -25,6 +27,8 @@ MANAGERS = {
     "openbox": ["openbox"],
     # metacity wants a session bus of its own.
     "metacity": ["dbus-run-session", "--", "metacity", "--replace"],
+    # weston's own manager, under XWayland: it places windows itself and publishes no frame.
+    "weston": weston.WestonManager(),
 }
 
 failures = []
@@ -124,10 +128,15 @@ class Desktop:
         self.env.pop("WAYLAND_DISPLAY", None)
         subprocess.run(["xrdb", "-nocpp", "-merge", "-"], input=f"Xft.dpi: {dpi}\n", text=True,
                        env=self.env, check=True)
-        self.start(MANAGERS[manager], "manager")
+        self.manager = MANAGERS[manager]
+        if isinstance(self.manager, list):
+            self.start(self.manager, "manager")
+        else:
+            self.manager.start(self)
         wait_for(manager, lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x("xprop", "-root"))
-        wait_for(manager + "'s frame extents support",
-                 lambda: "_NET_FRAME_EXTENTS" in self.x("xprop", "-root", "_NET_SUPPORTED"))
+        if getattr(self.manager, "publishes_frame", True):
+            wait_for(manager + "'s frame extents support",
+                     lambda: "_NET_FRAME_EXTENTS" in self.x("xprop", "-root", "_NET_SUPPORTED"))
 
     def start(self, argv, name, env=None):
         log = open(os.path.join(self.workdir, name + ".log"), "w")
@@ -137,7 +146,8 @@ class Desktop:
         return p
 
     def x(self, *args, check_rc=True):
-        return run(*args, env=self.env, check_rc=check_rc)
+        routed = weston.route(self, args)
+        return routed if routed is not None else run(*args, env=self.env, check_rc=check_rc)
 
     def close(self):
         for p in reversed(self.procs):
@@ -171,12 +181,16 @@ class Window:
         found = re.findall(r"\d+", self.prop("_NET_FRAME_EXTENTS").split("=")[-1])
         return tuple(int(v) for v in found) if len(found) == 4 else None
 
+    def frame(self):
+        """The frame by the rule: what the manager publishes, none when it publishes nothing."""
+        return self.extents() or (0, 0, 0, 0)
+
     def client(self):
         i = self.info()
         return (i["x"], i["y"], i["w"], i["h"])
 
     def outer(self):
-        l, r, t, b = self.extents()
+        l, r, t, b = self.frame()
         x, y, w, h = self.client()
         return (x - l, y - t, w + l + r, h + t + b)
 
@@ -211,10 +225,14 @@ def test(args, workdir):
                                                   CAPTION, check_rc=False).split(), 20)[0]
         win = Window(dt, wid)
         first = win.client()
-        wait_for("the frame", win.extents)
+        publishes = getattr(dt.manager, "publishes_frame", True)
+        if publishes:
+            wait_for("the frame", win.extents)
         wait_for("the first activation", lambda: active(dt) == wid)
         time.sleep(0.5)
-        l, r, t, b = win.extents()
+        check(bool(win.extents()) == publishes,
+              f"the manager {'publishes' if publishes else 'publishes no'} frame: {win.extents()}")
+        l, r, t, b = win.frame()
         x, y, w, h = win.client()
         ox, oy, ow, oh = win.outer()
         print(f"# {args.manager} at Xft.dpi {args.dpi}: frame extents left {l} right {r} top {t} "
@@ -227,7 +245,8 @@ def test(args, workdir):
         design_outer = (design.client[0] + l + r, design.client[1] + t + b)
         want = (max(0, (SCREEN[0] - design_outer[0]) // 2),
                 max(0, (SCREEN[1] - design_outer[1]) // 2))
-        check(abs(ox - want[0]) <= 1 and abs(oy - want[1]) <= 1,
+        check(not getattr(dt.manager, "places_client", True) or
+              abs(ox - want[0]) <= 1 and abs(oy - want[1]) <= 1,
               f"the outer frame of the design's {design_outer[0]}x{design_outer[1]} is centred: "
               f"corner {ox},{oy}, by the rule {want[0]},{want[1]}")
         check((x, y) == first[:2], f"the client did not move after it was mapped: {first[:2]} then {x},{y}")
@@ -288,12 +307,13 @@ def test(args, workdir):
         check(win.client() == locked, f"maximising keeps {locked}: {win.client()}")
         dt.x("wmctrl", "-i", "-r", wid, "-b", "remove,maximized_vert,maximized_horz")
         time.sleep(0.3)
-        dt.x("xdotool", "windowminimize", wid)
-        wait_for("the minimised window to go", lambda: not win.info()["viewable"])
-        dt.x("wmctrl", "-i", "-a", wid)
-        wait_for("the restored window", lambda: win.info()["viewable"] and active(dt) == wid)
-        time.sleep(0.5)
-        check(win.client() == locked, f"minimising and restoring keeps {locked}: {win.client()}")
+        if getattr(dt.manager, "minimises", True):
+            dt.x("xdotool", "windowminimize", wid)
+            wait_for("the minimised window to go", lambda: not win.info()["viewable"])
+            dt.x("wmctrl", "-i", "-a", wid)
+            wait_for("the restored window", lambda: win.info()["viewable"] and active(dt) == wid)
+            time.sleep(0.5)
+            check(win.client() == locked, f"minimising and restoring keeps {locked}: {win.client()}")
         # xlogo: a small window that takes the focus (xclock refuses it).
         dt.start(["xlogo"], "xlogo")
         other = wait_for("xlogo", lambda: dt.x("xdotool", "search", "--onlyvisible", "--class",
@@ -304,7 +324,7 @@ def test(args, workdir):
         wait_for("the window to be active again", lambda: active(dt) == wid)
         time.sleep(0.5)
         check(win.client() == locked, f"switching away and back keeps {locked}: {win.client()}")
-        check(win.extents() == (l, r, t, b), f"the frame is still {(l, r, t, b)}: {win.extents()}")
+        check(win.frame() == (l, r, t, b), f"the frame is still {(l, r, t, b)}: {win.frame()}")
 
         # The close box ends the program at once, with status 0.
         dt.x("wmctrl", "-i", "-c", wid)
@@ -325,7 +345,12 @@ def main():
     parser.add_argument("--dpi", type=int, required=True)
     parser.add_argument("--screenshot")
     args = parser.parse_args()
-    needed = dict.fromkeys(TOOLS + [MANAGERS[args.manager][0], args.manager])
+    manager = MANAGERS[args.manager]
+    if not isinstance(manager, list):
+        # XWayland takes the first free display: a namespace of its own, with a fresh /tmp.
+        weston.isolate()
+    needed = dict.fromkeys(TOOLS + (manager.tools() if not isinstance(manager, list)
+                                    else [manager[0], args.manager]))
     missing = [t for t in needed if not shutil.which(t)]
     if args.screenshot and not shutil.which("import"):
         missing.append("import")
@@ -339,6 +364,8 @@ def main():
             check(False, str(e))
         if failures:
             for name in os.listdir(workdir):
+                if not os.path.isfile(os.path.join(workdir, name)):
+                    continue
                 with open(os.path.join(workdir, name)) as f:
                     text = f.read().strip()
                 if text:

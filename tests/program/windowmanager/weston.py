@@ -1,0 +1,189 @@
+"""weston 10 nested on a private Xvfb (its X11 back end, which gives it a seat: a keyboard and a
+pointer that xdotool drives on the Xvfb), for native Wayland clients or, with XWayland, for X11
+clients under weston's own X window manager.
+
+XWayland takes the first display number free in /tmp, and other X servers of the machine may
+hide theirs: isolate() runs the whole test in a private mount and network namespace with a fresh
+/tmp, where the only X servers are the test's own.
+"""
+
+import contextlib
+import os
+import re
+import subprocess
+import sys
+import time
+
+NAMESPACE_MARK = "KELVO_WESTON_NAMESPACE"
+SOCKET = "kelvo-weston"
+OUTPUT = (1024, 768)
+
+
+def isolate():
+    """Runs this very script again in a private mount and network namespace with an empty /tmp
+    (unless it runs in one already); returns only inside it."""
+    if os.environ.get(NAMESPACE_MARK):
+        return
+    user = [] if os.geteuid() == 0 else ["--user", "--map-root-user"]
+    script = 'mount -t tmpfs -o mode=1777 kelvo-tmp /tmp && exec "$@"'
+    argv = ["unshare", *user, "--mount", "--net", "--propagation", "private", "sh", "-c", script,
+            "sh", sys.executable, *sys.argv]
+    env = dict(os.environ, **{NAMESPACE_MARK: "1"})
+    sys.stdout.flush()
+    sys.exit(subprocess.run(argv, env=env).returncode)
+
+
+def start_xvfb(size, log):
+    """A private Xvfb on the first free display; returns its process and its DISPLAY."""
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp",
+         "-screen", "0", f"{size[0]}x{size[1]}x24"],
+        pass_fds=(write_fd,), stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        number = f.readline().strip()
+    if not number:
+        raise RuntimeError("Xvfb did not start")
+    return xvfb, ":" + number
+
+
+def stop(p):
+    if p.poll() is None:
+        try:
+            os.killpg(p.pid, 15)
+        except ProcessLookupError:
+            pass
+        try:
+            p.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+
+
+def start(host_display, workdir, xwayland=False):
+    """weston on host_display's X server. Returns its process and the environment for its
+    clients: WAYLAND_DISPLAY and XDG_RUNTIME_DIR, and with XWayland its DISPLAY (without
+    XWayland, no DISPLAY at all)."""
+    runtime = os.path.join(workdir, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "WAYLAND_SOCKET")}
+    env.update(DISPLAY=host_display, XDG_RUNTIME_DIR=runtime)
+    logname = os.path.join(workdir, "weston.log")
+    argv = ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
+            f"--socket={SOCKET}", "--idle-time=0", f"--width={OUTPUT[0]}",
+            f"--height={OUTPUT[1]}"] + (["--xwayland"] if xwayland else [])
+    with open(logname, "w") as log:
+        p = subprocess.Popen(argv, env=env, stdout=log, stderr=subprocess.STDOUT,
+                             start_new_session=True)
+    clients = dict(env, WAYLAND_DISPLAY=SOCKET)
+    clients.pop("DISPLAY")
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        if p.poll() is not None:
+            raise RuntimeError(f"weston ended with {p.returncode}")
+        with open(logname) as f:
+            text = f.read()
+        ready = os.path.exists(os.path.join(runtime, SOCKET))
+        # Its XWayland says which display it took once it listens there.
+        found = re.search(r"xserver listening on display (:\d+)", text)
+        if ready and (not xwayland or found):
+            if found:
+                clients["DISPLAY"] = found.group(1)
+            return p, clients
+        time.sleep(0.05)
+    stop(p)
+    raise RuntimeError("weston did not start")
+
+
+@contextlib.contextmanager
+def weston(host_display, workdir, xwayland=False):
+    """start() for a with block, weston ended at its end."""
+    p, clients = start(host_display, workdir, xwayland)
+    try:
+        yield clients
+    finally:
+        stop(p)
+
+
+def run(argv, env):
+    r = subprocess.run(argv, env=env, capture_output=True, text=True, timeout=20)
+    if r.returncode != 0:
+        raise RuntimeError(f"{' '.join(argv)}: {r.returncode} {r.stderr.strip()}")
+    return r.stdout
+
+
+class WestonManager:
+    """weston's X window manager (XWayland) as the manager of wm_test's Desktop. It places windows
+    itself and publishes no frame (_NET_FRAME_EXTENTS), and it offers no _NET_CLOSE_WINDOW. X11
+    clients and tools talk to XWayland; the pointer is XWayland's only through weston, so pointer
+    moves and the close box go to the Xvfb weston runs on (see route())."""
+
+    name = "weston"
+    argv = ["weston"]
+    env = {}
+    places_client = False
+    publishes_frame = False
+    # Its manager has no minimise: a request to iconify (WM_CHANGE_STATE) leaves the window be.
+    minimises = False
+
+    def tools(self):
+        return ["weston", "Xwayland", "unshare", "xrdb"]
+
+    def start(self, desktop):
+        host = dict(desktop.env)
+        p, clients = start(host["DISPLAY"], desktop.workdir, xwayland=True)
+        desktop.procs.append(p)
+        desktop.pointer_env = host
+        desktop.env.update(DISPLAY=clients["DISPLAY"], WAYLAND_DISPLAY=clients["WAYLAND_DISPLAY"],
+                           XDG_RUNTIME_DIR=clients["XDG_RUNTIME_DIR"])
+        # The resolution set on the Xvfb, for the clients of XWayland.
+        resources = run(["xrdb", "-query"], host)
+        subprocess.run(["xrdb", "-nocpp", "-merge", "-"], input=resources, text=True,
+                       env=desktop.env, check=True, timeout=20)
+        # The pointer reaches XWayland's windows once it has left weston's window.
+        run(["xdotool", "mousemove", str(OUTPUT[0] + 50), str(OUTPUT[1] + 50)], host)
+        run(["xdotool", "mousemove", str(OUTPUT[0] // 2), str(OUTPUT[1] // 2)], host)
+        # A Desktop that waits for its manager in the manager's start.
+        if hasattr(desktop, "wait_for_manager"):
+            desktop.wait_for_manager(self)
+
+
+def client_corner(desktop, wid):
+    out = run(["xwininfo", "-id", wid], desktop.env)
+    get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
+    return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width")
+
+
+# weston's frame for X11 windows: its close button's centre from the client's top right corner.
+CLOSE_BOX = (-14, -12)
+
+
+def route(desktop, args):
+    """Does what wm_test asks of xdotool's pointer, of wmctrl's close and activation or of a
+    screenshot on the Xvfb weston runs on, at the same place (weston's one output is at its
+    window's corner, 0,0); returns None for everything else."""
+    host = getattr(desktop, "pointer_env", None)
+    if not host:
+        return None
+    args = list(args)
+    if args[:3] == ["wmctrl", "-i", "-c"]:
+        x, y, w = client_corner(desktop, args[3])
+        return run(["xdotool", "mousemove", str(x + w + CLOSE_BOX[0]), str(y + CLOSE_BOX[1]),
+                    "click", "1"], host)
+    if args[:3] == ["wmctrl", "-i", "-a"]:
+        # Its manager takes no activation request (_NET_ACTIVE_WINDOW): a click on the title does.
+        x, y, w = client_corner(desktop, args[3])
+        return run(["xdotool", "mousemove", str(x + w // 3), str(y + CLOSE_BOX[1]), "click", "1"],
+                   host)
+    if args[:3] == ["import", "-window", "root"]:
+        return run(args, host)
+    if args[:2] == ["xdotool", "mousemove"]:
+        rest = args[2:]
+        dx = dy = 0
+        if rest[:1] == ["--window"]:
+            dx, dy, _ = client_corner(desktop, rest[1])
+            rest = rest[2:]
+        x, y, tail = int(rest[0]) + dx, int(rest[1]) + dy, rest[2:]
+        return run(["xdotool", "mousemove", str(x), str(y), *tail], host)
+    return None
