@@ -267,7 +267,7 @@ def run_layout(layout, program, work):
             """Flat review to the line that says `wanted`, from the line it is on: a line at a
             time, so that a key that reaches the program as well does no harm (under load Qt
             stops waiting for Orca and hands the key on)."""
-            said = s.step("flat review: current line", [k["current line"]])
+            said = s.step("flat review: current line", [k["current line"]], first=a_line)
             for _ in range(len(LINES) + 2):
                 here = line_of(said)
                 if here == wanted:
@@ -275,7 +275,7 @@ def run_layout(layout, program, work):
                 if here is None:
                     return False
                 direction = "next line" if LINES.index(wanted) > LINES.index(here) else "previous line"
-                said = s.step(f"flat review: {direction}", [k[direction]])
+                said = s.step(f"flat review: {direction}", [k[direction]], first=a_line)
             return line_of(said) == wanted
 
         # The commands from a field that none of them writes, with ChannelsCount 8 as typed.
@@ -349,6 +349,10 @@ def line_of(said):
             if u.startswith(line):
                 return line
     return None
+
+
+def a_line(u):
+    return line_of([u]) is not None
 
 
 def text_of(pid, name):
