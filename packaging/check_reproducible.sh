@@ -12,14 +12,14 @@ for tool in cmp dpkg-deb git tar; do
 done
 
 # What a fresh clone holds, with this tree's edits: the files git knows and the new ones it does
-# not ignore (a copy of everything but build/ outside git).
+# not ignore (a copy of everything but build/ outside git), dated, as a clone's, when copied.
 copy_tree() {
     mkdir -p "$1"
     if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
         (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-            tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -xf - -C "$1"
+            tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -xmf - -C "$1"
     else
-        tar --exclude=./build -C "$src" -cf - . | tar -xf - -C "$1"
+        tar --exclude=./build -C "$src" -cf - . | tar -xmf - -C "$1"
     fi
 }
 # The date comes from the changelog; the build's own settings are the script's.
@@ -28,12 +28,11 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 one=$work/a/kelvo
 two=$work/second-checkout/of/kelvo-calculator
 copy_tree "$one"
-copy_tree "$two"
-
 started_one=$(date +%s)
 (umask 022 && cd "$one" && TZ=UTC LC_ALL=C scripts/package.sh) >"$work/one.log" 2>&1 ||
     { cat "$work/one.log"; fail "the first build failed"; }
 sleep 1
+copy_tree "$two"
 started_two=$(date +%s)
 (umask 002 && cd "$two" && TZ=Asia/Novosibirsk LC_ALL=C.UTF-8 scripts/package.sh) >"$work/two.log" 2>&1 ||
     { cat "$work/two.log"; fail "the second build failed"; }

@@ -10,6 +10,12 @@ source scripts/buildfolder.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 root=$(pwd -P)
+# The build's own time stamps come from the changelog too: rcc writes each picture's modification
+# time into the program, and a fresh clone's files carry the time of checkout.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -S Timestamp)
+    export SOURCE_DATE_EPOCH
+fi
 build=build/package
 # No build path in the binary: the program of one commit is the same from any folder.
 configure_build . "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF \
