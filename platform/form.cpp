@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -12,6 +14,12 @@
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     constraints_.onChange = [this] { applyConstraints(); };
+    restoreWait_.setSingleShot(true);
+    connect(&restoreWait_, &QTimer::timeout, this, [this] {
+        // The manager keeps its size: painting goes on at that size rather than never.
+        restoring_ = false;
+        holdUpdates(paintHeld_);
+    });
 }
 
 QColor TForm::color() const {
@@ -39,16 +47,12 @@ int TForm::Height() const {
 }
 
 QMargins TForm::frame() const {
-    // Known once a window manager has framed the window, or, before that, if it said what the
-    // frame will be; none means no frame.
-    if (!isWindow() || !testAttribute(Qt::WA_WState_Created)) {
-        return {};
-    }
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins framed(inner.left() - outer.left(), inner.top() - outer.top(),
-                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    return framed.isNull() ? announcedFrame_ : framed;
+    // Whatever the manager has stated so far; before the first showing there is none.
+    return frame_ ? frame_->margins() : QMargins();
+}
+
+bool TForm::frameKnown() const {
+    return !frame_ || frame_->known();
 }
 
 QSize TForm::frameExtra() const {
@@ -68,6 +72,7 @@ void TForm::applyConstraints() {
     if (borderStyle_ == bsSingle) {
         // A fixed frame cannot be sized by dragging: the size moves only when the program moves it.
         setFixedSize(target);
+        keepPlace();
         return;
     }
     setMinimumSize(minW, minH);
@@ -77,22 +82,51 @@ void TForm::applyConstraints() {
 
 bool TForm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
-        if (!activatedOnce_) {
-            activatedOnce_ = true;
-            // A manager too slow to announce its frame: centred again, still unpainted and at
-            // the design size.
-            if (position_ == poScreenCenter && frame() != centredFrame_) {
-                centre();
-            }
-            // The first tab stop takes the focus when nothing has it yet.
-            if (!focusWidget()) {
-                focusNextPrevChild(true);
-            }
+        // The first tab stop takes the focus when nothing has it yet (before Qt gives it, for
+        // a window's activation, without selecting the text).
+        if (!activatedOnce_ && !activationPending_ && !focusWidget()) {
+            focusNextPrevChild(true);
         }
-        emit activated();
+        if (activatedOnce_) {
+            emit activated();
+        } else if (frameKnown()) {
+            firstActivation();
+        } else {
+            // The size lock measures the frame: the first activation counts once it is known.
+            activationPending_ = true;
+        }
         releasePaint();
+    } else if (e->type() == QEvent::WindowStateChange && shown_ && borderStyle_ == bsSingle &&
+               (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // A manager that maximises a fixed frame anyway (fluxbox) is asked to take it back.
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     }
     return QWidget::event(e);
+}
+
+void TForm::firstActivation() {
+    activatedOnce_ = true;
+    activationPending_ = false;
+    // Centred again if the frame stated since differs, still unpainted and at the design size.
+    if (position_ == poScreenCenter && paintHeld_ && frame() != centredFrame_) {
+        centre();
+    }
+    emit activated();
+}
+
+void TForm::frameChanged() {
+    if (!activatedOnce_) {
+        if (position_ == poScreenCenter && paintHeld_ && frame() != centredFrame_) {
+            centre();
+        }
+        if (activationPending_) {
+            firstActivation();
+        }
+    } else {
+        // The outer limits stay; the client takes what the new frame leaves.
+        applyConstraints();
+    }
+    releasePaint();
 }
 
 void TForm::changeEvent(QEvent* e) {
@@ -117,19 +151,75 @@ void TForm::showEvent(QShowEvent* e) {
         return;
     }
     shown_ = true;
+    if (isWindow()) {
+        frame_ = kelvo::FrameExtents::follow(this);
+        connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
+    }
     applyConstraints();
     if (position_ == poScreenCenter) {
-        // The window is not mapped yet: the frame to centre is the one its manager announces.
-        announcedFrame_ = kelvo::FrameExtents::ask(winId());
+        // By the frame known now; should the manager state another before the first paint, the
+        // window is centred again.
         centre();
     }
-    // The first activation may still change the size, so painting waits for it (or for a while,
-    // should none come): the window is then drawn once, at its final size.
+    // The first activation may still change the size, and the frame the place, so painting
+    // waits for both (or, should no activation come, for a while): the window is then drawn
+    // once, at its final place and size.
     paintHeld_ = true;
-    setUpdatesEnabled(false);
-    QTimer::singleShot(kFirstPaintWaitMs, this, &TForm::releasePaint);
+    holdUpdates(true);
+    QTimer::singleShot(kFirstPaintWaitMs, this, [this] {
+        activationWaitOver_ = true;
+        releasePaint();
+    });
     // A new window takes the keyboard, with or without a window manager to hand it over.
     activateWindow();
+}
+
+void TForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    followManager();
+}
+
+void TForm::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    followManager();
+}
+
+QRect TForm::keptGeometry() const {
+    const QSize fixed = minimumSize();
+    if (paintHeld_ && placed_) {
+        return {*placed_, fixed};
+    }
+    return {kept_.isValid() ? kept_.topLeft() : geometry().topLeft(), fixed};
+}
+
+void TForm::followManager() {
+    // A fixed frame keeps its size whatever a manager that ignores the limits does to it.
+    if (!shown_ || !isWindow() || borderStyle_ != bsSingle || minimumSize() != maximumSize()) {
+        return;
+    }
+    if (restoring_) {
+        if (geometry() == keptGeometry()) {
+            restoring_ = false;
+            restoreWait_.stop();
+            holdUpdates(paintHeld_);
+        }
+        return;  // asked once already: no loop with a manager that insists
+    }
+    if (size() == minimumSize()) {
+        if (!paintHeld_) {
+            kept_ = geometry();  // moved by the operator, or by the manager, at its size
+        }
+        return;
+    }
+    // Back where and as large as it was, not painted stretched meanwhile: updates wait until
+    // the manager has done so, or has had its say.
+    restoring_ = true;
+    holdUpdates(true);
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+    setGeometry(keptGeometry());
+    restoreWait_.start(kRestoreWaitMs);
 }
 
 void TForm::centre() {
@@ -143,13 +233,29 @@ void TForm::centre() {
     const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
                         area.y() + std::max(0, (area.height() - outer.height()) / 2));
     // The client's place: the manager puts the frame around it where it stands.
-    setGeometry(QRect(corner + QPoint(centredFrame_.left(), centredFrame_.top()), size()));
+    placed_ = corner + QPoint(centredFrame_.left(), centredFrame_.top());
+    setGeometry(QRect(*placed_, size()));
 }
 
 void TForm::releasePaint() {
-    if (paintHeld_) {
+    if (paintHeld_ && frameKnown() && (activatedOnce_ || activationWaitOver_)) {
+        kept_ = keptGeometry();
         paintHeld_ = false;
-        setUpdatesEnabled(true);
+        holdUpdates(restoring_);
+    }
+}
+
+void TForm::keepPlace() {
+    // Until the first paint the window is where centring put it: a manager's report of an older
+    // place, still on its way, must not be sent back with a new size.
+    if (paintHeld_ && placed_ && geometry().topLeft() != *placed_) {
+        setGeometry(QRect(*placed_, size()));
+    }
+}
+
+void TForm::holdUpdates(bool hold) {
+    if (updatesEnabled() == hold) {
+        setUpdatesEnabled(!hold);
     }
 }
 

@@ -1,15 +1,24 @@
 #pragma once
 
 #include <QColor>
+#include <optional>
+
 #include <QMargins>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/sizeconstraints.h"
 
+namespace kelvo {
+class FrameExtents;
+}
+
 // A top-level window loaded from a form definition: its colour, its place when first shown, a
 // fixed frame, size constraints in outer pixels, an activation signal and a first painting held
-// for the first activation. Loading the design and fitting it to the screen is FormLoader's.
+// for the first activation. The frame is the one the window manager states, whenever it does:
+// the window is centred anew and its first activation waits until it is known, all before the
+// first paint. Loading the design and fitting it to the screen is FormLoader's.
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ color WRITE setColor)
@@ -53,6 +62,8 @@ public:
     void resizeClient(const QSize& size);
     // How long the first painting waits for the first activation.
     static constexpr int kFirstPaintWaitMs = 100;
+    // How long painting waits for a manager to take back a size it forced on a fixed frame.
+    static constexpr int kRestoreWaitMs = 200;
 
 signals:
     void activated();
@@ -60,14 +71,23 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
     void applyConstraints();
     void centre();
+    void firstActivation();
+    void frameChanged();
+    bool frameKnown() const;
     QMargins frame() const;
     QSize frameExtra() const;
+    void holdUpdates(bool hold);
+    void keepPlace();
     void releasePaint();
+    void followManager();
+    QRect keptGeometry() const;
 
     TSizeConstraints constraints_;
     TPosition position_ = poDesigned;
@@ -76,8 +96,15 @@ private:
     int textHeight_ = 13;
     bool shown_ = false;
     bool activatedOnce_ = false;
+    bool activationPending_ = false;
+    bool activationWaitOver_ = false;
     bool paintHeld_ = false;
-    QMargins announcedFrame_;
+    bool restoring_ = false;
+    kelvo::FrameExtents* frame_ = nullptr;
     QMargins centredFrame_;
+    std::optional<QPoint> placed_;
+    // Where the window stands, at its size, as the operator last saw it.
+    QRect kept_;
+    QTimer restoreWait_;
     QString designFamily_;
 };
