@@ -12,8 +12,21 @@
 
 #include "platform/frameextents.h"
 
+namespace {
+TForm::FrameFollower& frameFollower() {
+    static TForm::FrameFollower follower;
+    return follower;
+}
+}  // namespace
+
+void TForm::setFrameFollower(FrameFollower follower) {
+    frameFollower() = std::move(follower);
+}
+
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     constraints_.onChange = [this] { applyConstraints(); };
+    moveSettle_.setSingleShot(true);
+    connect(&moveSettle_, &QTimer::timeout, this, [this] { kept_ = movedTo_; });
     restoreWait_.setSingleShot(true);
     connect(&restoreWait_, &QTimer::timeout, this, [this] {
         // The manager keeps its size: painting goes on at that size rather than never.
@@ -96,10 +109,8 @@ bool TForm::event(QEvent* e) {
             activationPending_ = true;
         }
         releasePaint();
-    } else if (e->type() == QEvent::WindowStateChange && shown_ && borderStyle_ == bsSingle &&
-               (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        // A manager that maximises a fixed frame anyway (fluxbox) is asked to take it back.
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    } else if (e->type() == QEvent::WindowStateChange) {
+        followManager();
     }
     return QWidget::event(e);
 }
@@ -152,7 +163,7 @@ void TForm::showEvent(QShowEvent* e) {
     }
     shown_ = true;
     if (isWindow()) {
-        frame_ = kelvo::FrameExtents::follow(this);
+        frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtents::follow(this);
         connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
     }
     applyConstraints();
@@ -197,6 +208,13 @@ void TForm::followManager() {
     if (!shown_ || !isWindow() || borderStyle_ != bsSingle || minimumSize() != maximumSize()) {
         return;
     }
+    // Until the first paint, a manager that puts the window elsewhere (metacity places it by
+    // the place it had when mapped) is told the centred place again, a few times at most.
+    if (paintHeld_ && placed_ && geometry().topLeft() != *placed_ && replaced_ < kReplaceTimes) {
+        ++replaced_;
+        setGeometry(QRect(*placed_, size()));
+        return;
+    }
     if (restoring_) {
         if (geometry() == keptGeometry()) {
             restoring_ = false;
@@ -205,18 +223,23 @@ void TForm::followManager() {
         }
         return;  // asked once already: no loop with a manager that insists
     }
-    if (size() == minimumSize()) {
-        if (!paintHeld_) {
-            kept_ = geometry();  // moved by the operator, or by the manager, at its size
+    const Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (size() == minimumSize() && !(windowState() & stretched)) {
+        if (!paintHeld_ && geometry() != kept_) {
+            // Moved by the operator, or the first step of a manager's maximise (fluxbox moves,
+            // then stretches): the place counts once the window has stayed there a moment.
+            movedTo_ = geometry();
+            moveSettle_.start(kMoveSettleMs);
         }
         return;
     }
     // Back where and as large as it was, not painted stretched meanwhile: updates wait until
     // the manager has done so, or has had its say.
+    moveSettle_.stop();
     restoring_ = true;
     holdUpdates(true);
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (windowState() & stretched) {
+        setWindowState(windowState() & ~stretched);  // the manager is asked to take it back
     }
     setGeometry(keptGeometry());
     restoreWait_.start(kRestoreWaitMs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <functional>
 #include <optional>
 
 #include <QMargins>
@@ -60,10 +61,16 @@ public:
     const QString& designFamily() const { return designFamily_; }
     // Sets the size inside the frame anew, the constraints applying.
     void resizeClient(const QSize& size);
-    // How long the first painting waits for the first activation.
-    static constexpr int kFirstPaintWaitMs = 100;
+    // What follows a window's frame; tests stand in for a window manager with their own.
+    using FrameFollower = std::function<kelvo::FrameExtents*(QWidget*)>;
+    static void setFrameFollower(FrameFollower follower);
+    // How long the first painting waits for the first activation (a manager on a busy machine
+    // takes a few hundred milliseconds to activate a new window).
+    static constexpr int kFirstPaintWaitMs = 500;
     // How long painting waits for a manager to take back a size it forced on a fixed frame.
     static constexpr int kRestoreWaitMs = 200;
+    // How long the window must stay where it was moved for that place to be kept.
+    static constexpr int kMoveSettleMs = 150;
 
 signals:
     void activated();
@@ -100,11 +107,15 @@ private:
     bool activationWaitOver_ = false;
     bool paintHeld_ = false;
     bool restoring_ = false;
+    int replaced_ = 0;
+    static constexpr int kReplaceTimes = 4;
     kelvo::FrameExtents* frame_ = nullptr;
     QMargins centredFrame_;
     std::optional<QPoint> placed_;
     // Where the window stands, at its size, as the operator last saw it.
     QRect kept_;
+    QRect movedTo_;
+    QTimer moveSettle_;
     QTimer restoreWait_;
     QString designFamily_;
 };
