@@ -123,6 +123,24 @@ void TForm::firstActivation() {
         centre();
     }
     emit activated();
+    // The manager's word on the locked place and size is awaited before painting, for a while.
+    QTimer::singleShot(kConfirmWaitMs, this, [this] {
+        confirmWaitOver_ = true;
+        releasePaint();
+    });
+    managerMoved();
+}
+
+void TForm::managerMoved() {
+    // Until the first paint, a manager that puts the window elsewhere, or reports an older size
+    // (metacity and xfwm4 place it by the place it had when mapped), is told the centred place
+    // and the size again, a few times at most.
+    if (paintHeld_ && placed_ && frame_->reported() != QRect(*placed_, size()) &&
+        replaced_ < kReplaceTimes && activatedOnce_) {
+        ++replaced_;
+        frame_->insist(QRect(*placed_, size()));
+    }
+    releasePaint();
 }
 
 void TForm::frameChanged() {
@@ -165,6 +183,7 @@ void TForm::showEvent(QShowEvent* e) {
     if (isWindow()) {
         frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtents::follow(this);
         connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
+        connect(frame_, &kelvo::FrameExtents::moved, this, &TForm::managerMoved);
     }
     applyConstraints();
     if (position_ == poScreenCenter) {
@@ -206,13 +225,6 @@ QRect TForm::keptGeometry() const {
 void TForm::followManager() {
     // A fixed frame keeps its size whatever a manager that ignores the limits does to it.
     if (!shown_ || !isWindow() || borderStyle_ != bsSingle || minimumSize() != maximumSize()) {
-        return;
-    }
-    // Until the first paint, a manager that puts the window elsewhere (metacity places it by
-    // the place it had when mapped) is told the centred place again, a few times at most.
-    if (paintHeld_ && placed_ && geometry().topLeft() != *placed_ && replaced_ < kReplaceTimes) {
-        ++replaced_;
-        setGeometry(QRect(*placed_, size()));
         return;
     }
     if (restoring_) {
@@ -261,7 +273,9 @@ void TForm::centre() {
 }
 
 void TForm::releasePaint() {
-    if (paintHeld_ && frameKnown() && (activatedOnce_ || activationWaitOver_)) {
+    const bool confirmed = !placed_ || !activatedOnce_ || confirmWaitOver_ ||
+                           frame_->reported() == QRect(*placed_, size());
+    if (paintHeld_ && frameKnown() && (activatedOnce_ || activationWaitOver_) && confirmed) {
         kept_ = keptGeometry();
         paintHeld_ = false;
         holdUpdates(restoring_);

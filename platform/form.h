@@ -87,6 +87,7 @@ private:
     void centre();
     void firstActivation();
     void frameChanged();
+    void managerMoved();
     bool frameKnown() const;
     QMargins frame() const;
     QSize frameExtra() const;
@@ -109,6 +110,8 @@ private:
     bool restoring_ = false;
     int replaced_ = 0;
     static constexpr int kReplaceTimes = 4;
+    bool confirmWaitOver_ = false;
+    static constexpr int kConfirmWaitMs = 300;
     kelvo::FrameExtents* frame_ = nullptr;
     QMargins centredFrame_;
     std::optional<QPoint> placed_;

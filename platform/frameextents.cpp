@@ -28,4 +28,12 @@ QMargins FrameExtents::margins() const {
             outer.bottom() - inner.bottom()};
 }
 
+QRect FrameExtents::reported() const {
+    return window_->geometry();
+}
+
+void FrameExtents::insist(const QRect& client) {
+    window_->setGeometry(client);
+}
+
 }  // namespace kelvo

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QRect>
 
 class QWidget;
 
@@ -22,10 +23,16 @@ public:
     virtual QMargins margins() const;
     // Whether the frame is known: stated by the manager, or certain never to be.
     virtual bool known() const { return true; }
+    // The client's place and size as the manager last reported them, and a request to put the
+    // client there even where Qt believes it already is.
+    virtual QRect reported() const;
+    virtual void insist(const QRect& client);
 
 signals:
     // The frame became known, or the manager stated another one.
     void changed();
+    // The manager reported another place or size.
+    void moved();
 
 protected:
     explicit FrameExtents(QWidget* window);

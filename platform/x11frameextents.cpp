@@ -58,10 +58,12 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     connection_ = x11 ? x11->connection() : nullptr;
     window_ = static_cast<uint32_t>(window->winId());
+    reported_ = window->geometry();
     if (!connection_ || window_ == 0) {
         known_ = true;
         return;
     }
+    QCoreApplication::instance()->installNativeEventFilter(this);
     xcb_connection_t* c = connection_;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     // Every question is sent before any answer is read: two round trips in all.
@@ -96,7 +98,6 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
         known_ = true;
         return;
     }
-    QCoreApplication::instance()->installNativeEventFilter(this);
     if (lists(supported.get(), atoms[kRequest])) {
         // The answer is a property of the window, like the extents published after framing
         // (fluxbox lists the request but never answers it; kwin does not list it).
@@ -126,13 +127,52 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
         return false;
     }
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
-    if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+    if ((e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+        const auto* c = static_cast<const xcb_configure_notify_event_t*>(message);
+        if (c->window == window_ && c->event == window_) {
+            QRect now(reported_.topLeft(), QSize(c->width, c->height));
+            if (e->response_type & 0x80) {
+                now.moveTopLeft({c->x, c->y});  // the manager's report: on the screen
+            } else {
+                // The server's own: inside the frame, so asked for where that is on the screen.
+                const xcb_window_t root =
+                    xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+                const Reply<xcb_translate_coordinates_reply_t> t(
+                    xcb_translate_coordinates_reply(
+                        connection_, xcb_translate_coordinates(connection_, window_, root, 0, 0),
+                        nullptr),
+                    &std::free);
+                if (t) {
+                    now.moveTopLeft({t->dst_x, t->dst_y});
+                }
+            }
+            if (now != reported_) {
+                reported_ = now;
+                QMetaObject::invokeMethod(
+                    this, [this] { emit moved(); }, Qt::QueuedConnection);
+            }
+        }
+    } else if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
         const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
         if (p->window == window_ && p->atom == extentsAtom_ && p->state == XCB_PROPERTY_NEW_VALUE) {
             readExtents();
         }
     }
     return false;  // Qt reads the property change too
+}
+
+void X11FrameExtents::insist(const QRect& client) {
+    if (!connection_) {
+        return;
+    }
+    const uint32_t values[] = {static_cast<uint32_t>(client.x()), static_cast<uint32_t>(client.y()),
+                               static_cast<uint32_t>(client.width()),
+                               static_cast<uint32_t>(client.height())};
+    xcb_configure_window(connection_, window_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection_);
 }
 
 void X11FrameExtents::readExtents() {

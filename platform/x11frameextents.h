@@ -26,6 +26,8 @@ public:
 
     QMargins margins() const override { return margins_; }
     bool known() const override { return known_; }
+    QRect reported() const override { return reported_; }
+    void insist(const QRect& client) override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     // How long a manager that says it publishes frames may take to publish this window's before
@@ -40,6 +42,7 @@ private:
     uint32_t window_ = 0;
     uint32_t extentsAtom_ = 0;
     QMargins margins_;
+    QRect reported_;
     bool known_ = false;
     QTimer wait_;
 };
