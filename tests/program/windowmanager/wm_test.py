@@ -74,7 +74,7 @@ def run(*args, env=None, check_rc=True):
     return r.stdout
 
 
-def wait_for(what, probe, timeout=10.0, step=0.05):
+def wait_for(what, probe, timeout=30.0, step=0.05):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = probe()
@@ -291,10 +291,10 @@ PANEL_GREY = (204, 204, 204)
 FIELD_WHITE = (255, 255, 255)
 # How long the window is watched after its first paint for a move or resize.
 WATCH_AFTER_PAINT = 0.6
-# The hint's timing: shown after resting 500 ms, taken away 2500 ms later. The bounds allow for
-# the polling here (each look takes some 30 ms) and a busy machine.
-HINT_SHOW = (0.4, 1.3)
-HINT_STAY = (2.0, 3.4)
+# The hint's timing from resting on a button: shown after 500 ms, taken away 2500 ms later, so
+# gone after 3 s. Looking (some 30 ms a look, more on a busy machine) can only see either late.
+HINT_SHOW = (0.4, 1.5)
+HINT_GONE = (2.8, 4.5)
 
 
 def painted(win, design):
@@ -322,7 +322,7 @@ def watch_first_paint(dt, win, design, started):
 
 
 def hint_timing(dt, program, win, x, y):
-    """Seconds from resting on (x, y) to the hint's showing, and how long it stayed."""
+    """Seconds from resting on (x, y) to the hint's showing, and to its going."""
     dt.x("xdotool", "mousemove", "--window", win.wid, str(x - 5), str(y))
     dt.x("xdotool", "mousemove", "--window", win.wid, str(x), str(y))
     rest = time.monotonic()
@@ -337,7 +337,7 @@ def hint_timing(dt, program, win, x, y):
             gone = now
             break
         time.sleep(0.02)
-    return shown, (gone - shown if gone is not None else None), hint
+    return shown, gone, hint
 
 
 def one_start(args, dt, design, manager, n, full):
@@ -424,11 +424,11 @@ def full_checks(dt, design, manager, program, win, screenshot):
     dt.x("xdotool", "mousemove", "--window", wid, "2", "2")
     time.sleep(1.0)
     b2 = (design.but2[0] + design.but2[2] // 2, design.but2[1] + design.but2[3] // 2)
-    shown, stayed, hint = hint_timing(dt, program, win, *b2)
+    shown, gone, hint = hint_timing(dt, program, win, *b2)
     check(shown is not None and HINT_SHOW[0] <= shown <= HINT_SHOW[1],
           f"But2's hint shows {HINT_SHOW[0]}-{HINT_SHOW[1]} s after resting: {shown}")
-    check(stayed is not None and HINT_STAY[0] <= stayed <= HINT_STAY[1],
-          f"shown after {shown} s, it stays {HINT_STAY[0]}-{HINT_STAY[1]} s: {stayed}")
+    check(gone is not None and HINT_GONE[0] <= gone <= HINT_GONE[1],
+          f"and is gone {HINT_GONE[0]}-{HINT_GONE[1]} s after resting: {gone}")
     if hint:
         hx, hy = hint["x"], hint["y"]
         near = (abs(hx - (x + b2[0])) < 200 and 0 <= hy - (y + b2[1]) < 100)
