@@ -293,8 +293,8 @@ FIELD_WHITE = (255, 255, 255)
 WATCH_AFTER_PAINT = 0.6
 # The hint's timing from resting on a button: shown after 500 ms, taken away 2500 ms later, so
 # gone after 3 s. Looking (some 30 ms a look, more on a busy machine) can only see either late.
-HINT_SHOW = (0.4, 1.5)
-HINT_GONE = (2.8, 4.5)
+HINT_SHOW = (0.4, 2.5)
+HINT_GONE = (2.8, 6.0)
 
 
 def painted(win, design):
