@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -22,10 +24,26 @@ void installAccessible() {
 }
 Q_COREAPP_STARTUP_FUNCTION(installAccessible)
 
+TForm::FrameFollower& frameFollower() {
+    static TForm::FrameFollower follower;
+    return follower;
+}
 }  // namespace
+
+void TForm::setFrameFollower(FrameFollower follower) {
+    frameFollower() = std::move(follower);
+}
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     constraints_.onChange = [this] { applyConstraints(); };
+    moveSettle_.setSingleShot(true);
+    connect(&moveSettle_, &QTimer::timeout, this, [this] { kept_ = movedTo_; });
+    restoreWait_.setSingleShot(true);
+    connect(&restoreWait_, &QTimer::timeout, this, [this] {
+        // The manager keeps its size: painting goes on at that size rather than never.
+        restoring_ = false;
+        holdUpdates(paintHeld_);
+    });
 }
 
 QColor TForm::color() const {
@@ -53,16 +71,12 @@ int TForm::Height() const {
 }
 
 QMargins TForm::frame() const {
-    // Known once a window manager has framed the window, or, before that, if it said what the
-    // frame will be; none means no frame.
-    if (!isWindow() || !testAttribute(Qt::WA_WState_Created)) {
-        return {};
-    }
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins framed(inner.left() - outer.left(), inner.top() - outer.top(),
-                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    return framed.isNull() ? announcedFrame_ : framed;
+    // Whatever the manager has stated so far; before the first showing there is none.
+    return frame_ ? frame_->margins() : QMargins();
+}
+
+bool TForm::frameKnown() const {
+    return !frame_ || frame_->known();
 }
 
 QSize TForm::frameExtra() const {
@@ -82,6 +96,7 @@ void TForm::applyConstraints() {
     if (borderStyle_ == bsSingle) {
         // A fixed frame cannot be sized by dragging: the size moves only when the program moves it.
         setFixedSize(target);
+        keepPlace();
         return;
     }
     setMinimumSize(minW, minH);
@@ -91,22 +106,67 @@ void TForm::applyConstraints() {
 
 bool TForm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
-        if (!activatedOnce_) {
-            activatedOnce_ = true;
-            // A manager too slow to announce its frame: centred again, still unpainted and at
-            // the design size.
-            if (position_ == poScreenCenter && frame() != centredFrame_) {
-                centre();
-            }
-            // The first tab stop takes the focus when nothing has it yet.
-            if (!focusWidget()) {
-                focusNextPrevChild(true);
-            }
+        // The first tab stop takes the focus when nothing has it yet (before Qt gives it, for
+        // a window's activation, without selecting the text).
+        if (!activatedOnce_ && !activationPending_ && !focusWidget()) {
+            focusNextPrevChild(true);
         }
-        emit activated();
+        if (activatedOnce_) {
+            emit activated();
+        } else if (frameKnown()) {
+            firstActivation();
+        } else {
+            // The size lock measures the frame: the first activation counts once it is known.
+            activationPending_ = true;
+        }
         releasePaint();
+    } else if (e->type() == QEvent::WindowStateChange) {
+        followManager();
     }
     return QWidget::event(e);
+}
+
+void TForm::firstActivation() {
+    activatedOnce_ = true;
+    activationPending_ = false;
+    // Centred again if the frame stated since differs, still unpainted and at the design size.
+    if (position_ == poScreenCenter && paintHeld_ && frame() != centredFrame_) {
+        centre();
+    }
+    emit activated();
+    // The manager's word on the locked place and size is awaited before painting, for a while.
+    QTimer::singleShot(kConfirmWaitMs, this, [this] {
+        confirmWaitOver_ = true;
+        releasePaint();
+    });
+    managerMoved();
+}
+
+void TForm::managerMoved() {
+    // Until the first paint, a manager that puts the window elsewhere, or reports an older size
+    // (metacity and xfwm4 place it by the place it had when mapped), is told the centred place
+    // and the size again, a few times at most.
+    if (paintHeld_ && placed_ && frame_->reported() != QRect(*placed_, size()) &&
+        replaced_ < kReplaceTimes && activatedOnce_) {
+        ++replaced_;
+        frame_->insist(QRect(*placed_, size()));
+    }
+    releasePaint();
+}
+
+void TForm::frameChanged() {
+    if (!activatedOnce_) {
+        if (position_ == poScreenCenter && paintHeld_ && frame() != centredFrame_) {
+            centre();
+        }
+        if (activationPending_) {
+            firstActivation();
+        }
+    } else {
+        // The outer limits stay; the client takes what the new frame leaves.
+        applyConstraints();
+    }
+    releasePaint();
 }
 
 void TForm::changeEvent(QEvent* e) {
@@ -131,19 +191,81 @@ void TForm::showEvent(QShowEvent* e) {
         return;
     }
     shown_ = true;
+    if (isWindow()) {
+        frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtents::follow(this);
+        connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
+        connect(frame_, &kelvo::FrameExtents::moved, this, &TForm::managerMoved);
+    }
     applyConstraints();
     if (position_ == poScreenCenter) {
-        // The window is not mapped yet: the frame to centre is the one its manager announces.
-        announcedFrame_ = kelvo::FrameExtents::ask(winId());
+        // By the frame known now; should the manager state another before the first paint, the
+        // window is centred again.
         centre();
     }
-    // The first activation may still change the size, so painting waits for it (or for a while,
-    // should none come): the window is then drawn once, at its final size.
+    // The first activation may still change the size, and the frame the place, so painting
+    // waits for both (or, should no activation come, for a while): the window is then drawn
+    // once, at its final place and size.
     paintHeld_ = true;
-    setUpdatesEnabled(false);
-    QTimer::singleShot(kFirstPaintWaitMs, this, &TForm::releasePaint);
+    holdUpdates(true);
+    QTimer::singleShot(kFirstPaintWaitMs, this, [this] {
+        activationWaitOver_ = true;
+        releasePaint();
+    });
     // A new window takes the keyboard, with or without a window manager to hand it over.
     activateWindow();
+}
+
+void TForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    followManager();
+}
+
+void TForm::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    followManager();
+}
+
+QRect TForm::keptGeometry() const {
+    const QSize fixed = minimumSize();
+    if (paintHeld_ && placed_) {
+        return {*placed_, fixed};
+    }
+    return {kept_.isValid() ? kept_.topLeft() : geometry().topLeft(), fixed};
+}
+
+void TForm::followManager() {
+    // A fixed frame keeps its size whatever a manager that ignores the limits does to it.
+    if (!shown_ || !isWindow() || borderStyle_ != bsSingle || minimumSize() != maximumSize()) {
+        return;
+    }
+    if (restoring_) {
+        if (geometry() == keptGeometry()) {
+            restoring_ = false;
+            restoreWait_.stop();
+            holdUpdates(paintHeld_);
+        }
+        return;  // asked once already: no loop with a manager that insists
+    }
+    const Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (size() == minimumSize() && !(windowState() & stretched)) {
+        if (!paintHeld_ && geometry() != kept_) {
+            // Moved by the operator, or the first step of a manager's maximise (fluxbox moves,
+            // then stretches): the place counts once the window has stayed there a moment.
+            movedTo_ = geometry();
+            moveSettle_.start(kMoveSettleMs);
+        }
+        return;
+    }
+    // Back where and as large as it was, not painted stretched meanwhile: updates wait until
+    // the manager has done so, or has had its say.
+    moveSettle_.stop();
+    restoring_ = true;
+    holdUpdates(true);
+    if (windowState() & stretched) {
+        setWindowState(windowState() & ~stretched);  // the manager is asked to take it back
+    }
+    setGeometry(keptGeometry());
+    restoreWait_.start(kRestoreWaitMs);
 }
 
 void TForm::centre() {
@@ -157,13 +279,31 @@ void TForm::centre() {
     const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
                         area.y() + std::max(0, (area.height() - outer.height()) / 2));
     // The client's place: the manager puts the frame around it where it stands.
-    setGeometry(QRect(corner + QPoint(centredFrame_.left(), centredFrame_.top()), size()));
+    placed_ = corner + QPoint(centredFrame_.left(), centredFrame_.top());
+    setGeometry(QRect(*placed_, size()));
 }
 
 void TForm::releasePaint() {
-    if (paintHeld_) {
+    const bool confirmed = !placed_ || !activatedOnce_ || confirmWaitOver_ ||
+                           frame_->reported() == QRect(*placed_, size());
+    if (paintHeld_ && frameKnown() && (activatedOnce_ || activationWaitOver_) && confirmed) {
+        kept_ = keptGeometry();
         paintHeld_ = false;
-        setUpdatesEnabled(true);
+        holdUpdates(restoring_);
+    }
+}
+
+void TForm::keepPlace() {
+    // Until the first paint the window is where centring put it: a manager's report of an older
+    // place, still on its way, must not be sent back with a new size.
+    if (paintHeld_ && placed_ && geometry().topLeft() != *placed_) {
+        setGeometry(QRect(*placed_, size()));
+    }
+}
+
+void TForm::holdUpdates(bool hold) {
+    if (updatesEnabled() == hold) {
+        setUpdatesEnabled(!hold);
     }
 }
 

@@ -1,15 +1,25 @@
 #pragma once
 
 #include <QColor>
+#include <functional>
+#include <optional>
+
 #include <QMargins>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/sizeconstraints.h"
 
+namespace kelvo {
+class FrameExtents;
+}
+
 // A top-level window loaded from a form definition: its colour, its place when first shown, a
 // fixed frame, size constraints in outer pixels, an activation signal and a first painting held
-// for the first activation. Loading the design and fitting it to the screen is FormLoader's.
+// for the first activation. The frame is the one the window manager states, whenever it does:
+// the window is centred anew and its first activation waits until it is known, all before the
+// first paint. Loading the design and fitting it to the screen is FormLoader's.
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ color WRITE setColor)
@@ -51,8 +61,16 @@ public:
     const QString& designFamily() const { return designFamily_; }
     // Sets the size inside the frame anew, the constraints applying.
     void resizeClient(const QSize& size);
-    // How long the first painting waits for the first activation.
-    static constexpr int kFirstPaintWaitMs = 100;
+    // What follows a window's frame; tests stand in for a window manager with their own.
+    using FrameFollower = std::function<kelvo::FrameExtents*(QWidget*)>;
+    static void setFrameFollower(FrameFollower follower);
+    // How long the first painting waits for the first activation (a manager on a busy machine
+    // takes a few hundred milliseconds to activate a new window).
+    static constexpr int kFirstPaintWaitMs = 500;
+    // How long painting waits for a manager to take back a size it forced on a fixed frame.
+    static constexpr int kRestoreWaitMs = 200;
+    // How long the window must stay where it was moved for that place to be kept.
+    static constexpr int kMoveSettleMs = 150;
 
 signals:
     void activated();
@@ -60,14 +78,24 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
     void applyConstraints();
     void centre();
+    void firstActivation();
+    void frameChanged();
+    void managerMoved();
+    bool frameKnown() const;
     QMargins frame() const;
     QSize frameExtra() const;
+    void holdUpdates(bool hold);
+    void keepPlace();
     void releasePaint();
+    void followManager();
+    QRect keptGeometry() const;
 
     TSizeConstraints constraints_;
     TPosition position_ = poDesigned;
@@ -76,8 +104,21 @@ private:
     int textHeight_ = 13;
     bool shown_ = false;
     bool activatedOnce_ = false;
+    bool activationPending_ = false;
+    bool activationWaitOver_ = false;
     bool paintHeld_ = false;
-    QMargins announcedFrame_;
+    bool restoring_ = false;
+    int replaced_ = 0;
+    static constexpr int kReplaceTimes = 4;
+    bool confirmWaitOver_ = false;
+    static constexpr int kConfirmWaitMs = 300;
+    kelvo::FrameExtents* frame_ = nullptr;
     QMargins centredFrame_;
+    std::optional<QPoint> placed_;
+    // Where the window stands, at its size, as the operator last saw it.
+    QRect kept_;
+    QRect movedTo_;
+    QTimer moveSettle_;
+    QTimer restoreWait_;
     QString designFamily_;
 };

@@ -1,19 +1,45 @@
 #pragma once
 
 #include <QMargins>
-#include <QWidget>
+#include <QObject>
+#include <QRect>
+
+class QWidget;
 
 namespace kelvo {
 
-// The frame a window manager will put around a window that is not yet shown. On X11 a manager
-// that follows the EWMH tells it when asked (_NET_REQUEST_FRAME_EXTENTS); elsewhere, with no
-// manager, or with one that does not answer in time, there is no frame to allow for.
-class FrameExtents {
+// The frame a window manager draws around one top-level window, followed as the manager states
+// it. This portable part takes the frame Qt reports; on X11 a subclass reads what the manager
+// publishes, and knows when that is still to come.
+class FrameExtents : public QObject {
+    Q_OBJECT
+
 public:
-    // Asks for window's frame and waits for the answer, 250 ms at most (metacity on a busy machine
-    // takes a hundred or more; openbox a millisecond or two).
-    static QMargins ask(WId window);
-    static constexpr int kWaitMs = 250;
+    // Starts following window's frame: a top-level window whose native window exists and that
+    // is about to be shown for the first time. The follower belongs to the window.
+    static FrameExtents* follow(QWidget* window);
+
+    // The frame as last stated: left, top, right and bottom widths around the client area.
+    virtual QMargins margins() const;
+    // Whether the frame is known: stated by the manager, or certain never to be.
+    virtual bool known() const { return true; }
+    // The client's place and size as the manager last reported them, and a request to put the
+    // client there even where Qt believes it already is.
+    virtual QRect reported() const;
+    virtual void insist(const QRect& client);
+
+signals:
+    // The frame became known, or the manager stated another one.
+    void changed();
+    // The manager reported another place or size.
+    void moved();
+
+protected:
+    explicit FrameExtents(QWidget* window);
+    QWidget* window() const { return window_; }
+
+private:
+    QWidget* window_;
 };
 
 }  // namespace kelvo

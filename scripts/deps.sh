@@ -1,9 +1,14 @@
 # Sourced by the run and test scripts: installs the Debian packages that are missing.
-# ensure_packages PKG... installs only what dpkg does not already have.
+# ensure_packages [--no-install-recommends] PKG... installs only what dpkg does not already have;
+# the option keeps out what the packages only recommend (a whole desktop, for some managers).
 
 ensure_packages() {
-    local missing=()
+    local missing=() options=()
     local pkg
+    if [ "${1:-}" = --no-install-recommends ]; then
+        options=(--no-install-recommends)
+        shift
+    fi
     for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$pkg")
@@ -19,13 +24,13 @@ ensure_packages() {
             apt=(sudo apt-get)
         else
             echo "!! cannot install packages: not root and no password-less sudo. Run:" >&2
-            echo "   sudo apt-get install -y ${missing[*]}" >&2
+            echo "   sudo apt-get install -y ${options[*]} ${missing[*]}" >&2
             exit 1
         fi
     fi
     # The package lists of a fresh machine are empty or old.
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${options[@]}" "${missing[@]}"
 }
 
 # Packages that building the program needs.

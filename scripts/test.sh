@@ -12,6 +12,9 @@ ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-de
     qt6-base-private-dev at-spi2-core python3-pyatspi dbus-x11 \
     openbox metacity dbus-daemon wmctrl x11-apps xclip weston xwayland qt6-wayland \
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales
+# The other window managers of the desktop suite; with their recommends kwin alone would bring
+# in most of a Plasma desktop (618 packages instead of 139).
+ensure_packages --no-install-recommends xfwm4 xfce4-settings fluxbox kwin-x11 kwin-style-breeze
 # Sanitizers, fuzzing and the leak check first, so that the main suite's summary ends the output.
 scripts/sanitize.sh
 scripts/fuzz.sh

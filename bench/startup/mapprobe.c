@@ -5,9 +5,13 @@
 //
 // Prints one line of key=value pairs: map_ms, paint_first_ms, paint_ms (end of the first burst of
 // drawing after the map: the last damage before a pause longer than the settle gap), damage
-// events, window geometry, rss_kb and pss_kb sampled rss-delay seconds after the map.
+// events, window geometry, rss_kb and pss_kb sampled rss-delay seconds after the map; under a
+// window manager also the frame it published for the window (extents=left,right,top,bottom, or
+// none) and when (extents_ms), and how often the frame or the client moved or changed size after
+// the first damage (changes_after_paint).
 // Exit status: 0 done, 2 timed out, 3 the program ended before mapping a window, 1 other errors.
 #define _GNU_SOURCE
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <errno.h>
@@ -112,6 +116,7 @@ int main(int argc, char** argv) {
     Window root = DefaultRootWindow(display);
     // Selected before the fork, so no window of the program can be created unseen.
     XSelectInput(display, root, SubstructureNotifyMask);
+    Atom extents_atom = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
     XSync(display, False);
 
     // The child holds a close-on-exec pipe: its end-of-file marks the moment exec succeeded.
@@ -148,6 +153,12 @@ int main(int argc, char** argv) {
     double map_t = -1, paint_first = -1, paint_end = -1;
     int burst_open = 1, damage_events = 0, exited = 0;
     XWindowAttributes geometry = {0};
+    // The frame and the client, with the place and size each was last seen at.
+    Window client = None;
+    XConfigureEvent last_frame = {0}, last_client = {0};
+    double extents_t = -1;
+    long extents[4] = {-1, -1, -1, -1};
+    int changes_after_paint = 0;
     double deadline = t0 + timeout_s * 1e3;
     int fd = ConnectionNumber(display);
     for (;;) {
@@ -158,12 +169,47 @@ int main(int argc, char** argv) {
             if (ev.type == CreateNotify && ev.xcreatewindow.parent == root &&
                 !ev.xcreatewindow.override_redirect) {
                 XDamageCreate(display, ev.xcreatewindow.window, XDamageReportRawRectangles);
+                XSelectInput(display, ev.xcreatewindow.window,
+                             PropertyChangeMask | StructureNotifyMask);
+            } else if (ev.type == PropertyNotify && ev.xproperty.atom == extents_atom &&
+                       ev.xproperty.state == PropertyNewValue) {
+                Atom type;
+                int format;
+                unsigned long n, left;
+                unsigned char* data = NULL;
+                if (XGetWindowProperty(display, ev.xproperty.window, extents_atom, 0, 4, False,
+                                       XA_CARDINAL, &type, &format, &n, &left, &data) == Success &&
+                    format == 32 && n == 4) {
+                    if (extents_t < 0)
+                        extents_t = t;
+                    client = ev.xproperty.window;
+                    for (int k = 0; k < 4; ++k)
+                        extents[k] = ((long*)data)[k];
+                }
+                if (data)
+                    XFree(data);
+            } else if (ev.type == ConfigureNotify && !ev.xconfigure.send_event &&
+                       ev.xconfigure.event == ev.xconfigure.window) {
+                XConfigureEvent* c = &ev.xconfigure;
+                XConfigureEvent* last = c->window == window ? &last_frame
+                                        : c->window == client ? &last_client
+                                                              : NULL;
+                if (last) {
+                    if (paint_first >= 0 && last->window != None &&
+                        (c->x != last->x || c->y != last->y || c->width != last->width ||
+                         c->height != last->height))
+                        changes_after_paint++;
+                    *last = *c;
+                }
             } else if (ev.type == MapNotify && ev.xmap.event == root && window == None &&
                        !ev.xmap.override_redirect) {
                 window = ev.xmap.window;
                 map_t = t;
                 deadline = t + rss_delay_s * 1e3;
                 XGetWindowAttributes(display, window, &geometry);
+                last_frame.window = window;
+                last_frame.x = geometry.x, last_frame.y = geometry.y;
+                last_frame.width = geometry.width, last_frame.height = geometry.height;
             } else if (ev.type == damage_event + XDamageNotify) {
                 XDamageNotifyEvent* dev = (XDamageNotifyEvent*)&ev;
                 if (window == None || dev->drawable != window)
@@ -205,9 +251,11 @@ int main(int argc, char** argv) {
     stop_child(pid);
     printf(
         "map_ms=%.3f paint_first_ms=%.3f paint_ms=%.3f damage_events=%d geom=%dx%d+%d+%d "
-        "rss_kb=%ld pss_kb=%ld\n",
+        "rss_kb=%ld pss_kb=%ld extents=%ld,%ld,%ld,%ld extents_ms=%.3f changes_after_paint=%d\n",
         map_t - t0, paint_first < 0 ? -1 : paint_first - t0, paint_end < 0 ? -1 : paint_end - t0,
-        damage_events, geometry.width, geometry.height, geometry.x, geometry.y, rss, pss);
+        damage_events, geometry.width, geometry.height, geometry.x, geometry.y, rss, pss,
+        extents[0], extents[1], extents[2], extents[3], extents_t < 0 ? -1 : extents_t - t0,
+        changes_after_paint);
     XCloseDisplay(display);
     return 0;
 }

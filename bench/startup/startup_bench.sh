@@ -17,6 +17,8 @@
 #   --settle-gap MS  first paint is done at the last damage before a pause of MS  [100]
 #   --screen WxHxD   Xvfb screen                                                  [1280x1024x24]
 #   --desktop NAME   set XDG_CURRENT_DESKTOP, e.g. GNOME: Qt then picks that desktop's theme
+#   --manager CMD    run a window manager first, a shell command, e.g. openbox or
+#                    'xfsettingsd --no-daemon & exec xfwm4' (mapped is then the frame's map)
 #   --no-dbus        no session bus (default: a private one, as on a desktop)
 #   --tsv FILE       append one row per measured run
 #   -q               no line per run
@@ -31,8 +33,8 @@ abspath() { # a path as given from the caller's folder; a bare name stays a comm
     case $1 in */*) realpath -m -- "$1" ;; *) echo "$1" ;; esac
 }
 
-rounds=10 warmup=1 xft_dpi= baseline= rss_delay=1 settle_gap=100 screen=1280x1024x24
-dbus=1 tsv= quiet=0 desktop=
+rounds=10 warmup=1 xft_dpi='' baseline='' rss_delay=1 settle_gap=100 screen=1280x1024x24
+dbus=1 tsv='' quiet=0 desktop='' manager=''
 while [ $# -gt 0 ]; do
     case $1 in
         -n) rounds=${2:?}; shift 2 ;;
@@ -44,6 +46,7 @@ while [ $# -gt 0 ]; do
         --screen) screen=${2:?}; shift 2 ;;
         --no-dbus) dbus=0; shift ;;
         --desktop) desktop=${2:?}; shift 2 ;;
+        --manager) manager=${2:?}; shift 2 ;;
         --tsv) tsv=$(abspath "${2:?}"); shift 2 ;;
         -q) quiet=1; shift ;;
         -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -88,6 +91,18 @@ trap stop_private_session EXIT
 trap 'exit 130' INT TERM HUP
 
 start_private_session
+if [ -n "$manager" ]; then
+    command -v xprop >/dev/null || die "--manager needs xprop (Debian: x11-utils)"
+    setsid sh -c "$manager" >"$tmp/manager.log" 2>&1 &
+    manager_pid=$!
+    trap 'kill -- -"$manager_pid" 2>/dev/null; stop_private_session' EXIT
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || die "the manager did not start"
+    sleep 1 # it finishes setting up a moment after it announces itself
+fi
 
 kv() { # kv KEY LINE -> the value of KEY=value
     local re="(^| )$1=([^ ]*)"
@@ -115,9 +130,11 @@ run_one() {    # run_one SLOT ROUND
     local map paint rss geom
     map=$(kv map_ms "$out") paint=$(kv paint_ms "$out") rss=$(kv rss_kb "$out")
     geom=$(kv geom "$out")
+    local frame
+    frame="frame $(kv extents "$out") at $(kv extents_ms "$out") ms, $(kv changes_after_paint "$out") changes after paint"
     [[ $paint == -* ]] && die "${names[slot]} mapped its window but never painted it"
-    [ "$quiet" = 1 ] || printf '  %-6s %-22s map %7.1f ms  painted %7.1f ms  rss %6d kB  %s\n' \
-        "$round" "${names[slot]}" "$map" "$paint" "$rss" "$geom"
+    [ "$quiet" = 1 ] || printf '  %-6s %-22s map %7.1f ms  painted %7.1f ms  rss %6d kB  %s  %s\n' \
+        "$round" "${names[slot]}" "$map" "$paint" "$rss" "$geom" "$frame"
     [ "$round" = warm ] && return 0
     got[$slot,$round,map]=$map got[$slot,$round,paint]=$paint got[$slot,$round,rss]=$rss
     if [ -n "$tsv" ]; then
@@ -129,7 +146,7 @@ run_one() {    # run_one SLOT ROUND
 
 echo "# startup bench: Xvfb $DISPLAY $screen${xft_dpi:+, Xft.dpi $xft_dpi}${desktop:+, desktop $desktop};" \
     "session bus $([ "$dbus" = 1 ] && echo private || echo none); $warmup warm-up + $rounds" \
-    "rounds A B; rss at map + ${rss_delay} s; $(nproc) cpus, load $(cut -d' ' -f1 /proc/loadavg)"
+    "rounds A B; rss at map + ${rss_delay} s; $(nproc) cpus, load $(cut -d' ' -f1 /proc/loadavg)${manager:+; manager: $manager}"
 echo "# A = ${program[*]}"
 echo "# B = $baseline"
 echo "# mapped: exec -> MapNotify; painted: exec -> end of the first burst of drawing after it"

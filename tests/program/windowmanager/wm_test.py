@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """The real program on X11 under a real window manager, checked from the X server's side.
 
-Starts a private Xvfb at the given Xft.dpi, the manager, then the program, and checks the
-window's place, frame, size lock, first activation, a command, hints, the manager's actions
-and its close box. Any tool missing is a failure: a skipped check would pass unseen.
+Starts a private Xvfb at the given Xft.dpi and the manager, then starts the program several
+times (its place and lock have raced with managers that publish the frame late). Each start is
+watched from its map to its first paint and after, and checked for its place, frame, size lock,
+size hints, exit status and a silent stderr; the first start also for the first activation, a
+command, the hints' timing, the manager's actions and its close box. Any tool missing is a
+failure: a skipped check would pass unseen.
 """
 
 import argparse
@@ -16,20 +19,47 @@ import subprocess
 import sys
 import tempfile
 import time
+import struct
 import xml.etree.ElementTree as ET
 
 import weston
 
 CAPTION = "Расчет параметров оповещения KELVO"
 SCREEN = (1280, 1024)
-TOOLS = ["Xvfb", "xrdb", "xprop", "xwininfo", "wmctrl", "xdotool", "xclip", "xlogo"]
-MANAGERS = {
-    "openbox": ["openbox"],
-    # metacity wants a session bus of its own.
-    "metacity": ["dbus-run-session", "--", "metacity", "--replace"],
+TOOLS = ["Xvfb", "xrdb", "xprop", "xwininfo", "xwd", "wmctrl", "xdotool", "xclip", "xlogo"]
+
+
+class Manager:
+    """A window manager: how to start it, whether a client may place itself under it, whether it
+    publishes the frame it draws (_NET_FRAME_EXTENTS). A manager that needs more than a command
+    line overrides start()."""
+
+    def __init__(self, name, argv, places_client=True, publishes_frame=True, env=None):
+        self.name, self.argv, self.env = name, argv, env or {}
+        self.places_client, self.publishes_frame = places_client, publishes_frame
+
+    def tools(self):
+        return [self.argv[0]] + ([self.name] if self.argv[0] != self.name else [])
+
+    def start(self, desktop):
+        desktop.start(self.argv, "manager", env=dict(desktop.env, **self.env))
+        desktop.wait_for_manager(self)
+
+
+MANAGERS = {m.name: m for m in [
+    Manager("openbox", ["openbox"]),
+    # metacity, xfwm4 and kwin want a session bus of their own.
+    Manager("metacity", ["dbus-run-session", "--", "metacity", "--replace"]),
+    # xfwm4 frames nothing without its settings daemon.
+    Manager("xfwm4", ["dbus-run-session", "--", "sh", "-c",
+                      "xfsettingsd --no-daemon & exec xfwm4 --compositor=off"]),
+    Manager("fluxbox", ["fluxbox"]),
+    # Breeze frames; no compositing, which would draw every frame on the processor here.
+    Manager("kwin_x11", ["dbus-run-session", "--", "kwin_x11"],
+            env={"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb"}),
     # weston's own manager, under XWayland: it places windows itself and publishes no frame.
-    "weston": weston.WestonManager(),
-}
+    weston.WestonManager(),
+]}
 
 failures = []
 
@@ -48,7 +78,7 @@ def run(*args, env=None, check_rc=True):
     return r.stdout
 
 
-def wait_for(what, probe, timeout=10.0, step=0.05):
+def wait_for(what, probe, timeout=30.0, step=0.05):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = probe()
@@ -102,6 +132,11 @@ class Design:
         self.client = (self.s(boxes[form.get("name")][2]), self.s(boxes[form.get("name")][3]))
         self.but1, self.but2, self.but3 = scaled("But1"), scaled("But2"), scaled("But3")
         self.panel, self.bexit = scaled("Panel1"), scaled("bExit")
+        self.field = scaled("MessageLength")
+        # The client width that shows every control whole (the exit button follows the panel).
+        spans = [scaled(name) for name in boxes if name not in
+                 (form.get("name"), "BackImage2", "Panel1", "bExit")]
+        self.controls_right = max(x + w for x, _, w, _ in spans)
 
     def s(self, v):
         return mul_div(v, self.m, self.d)
@@ -124,26 +159,41 @@ class Desktop:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.procs.append(self.xvfb)
-        self.env = dict(os.environ, DISPLAY=":" + number, LC_ALL="C.UTF-8")
-        self.env.pop("WAYLAND_DISPLAY", None)
+        # A home and runtime folder of its own, as a desktop session has: nothing of the
+        # caller's settings reaches the manager or the program.
+        home, runtime = os.path.join(workdir, "home"), os.path.join(workdir, "runtime")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        self.env = dict(os.environ, DISPLAY=":" + number, LC_ALL="C.UTF-8", HOME=home,
+                        XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                        XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP",
+                     "SESSION_MANAGER", "QT_QPA_PLATFORM"):
+            self.env.pop(name, None)
         subprocess.run(["xrdb", "-nocpp", "-merge", "-"], input=f"Xft.dpi: {dpi}\n", text=True,
                        env=self.env, check=True)
-        self.manager = MANAGERS[manager]
-        if isinstance(self.manager, list):
-            self.start(self.manager, "manager")
-        else:
-            self.manager.start(self)
-        wait_for(manager, lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x("xprop", "-root"))
-        if getattr(self.manager, "publishes_frame", True):
-            wait_for(manager + "'s frame extents support",
-                     lambda: "_NET_FRAME_EXTENTS" in self.x("xprop", "-root", "_NET_SUPPORTED"))
+        manager.start(self)
 
-    def start(self, argv, name, env=None):
+    def wait_for_manager(self, manager):
+        wait_for(manager.name, lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x("xprop", "-root"))
+        if manager.publishes_frame:
+            wait_for(manager.name + "'s frame extents support",
+                     lambda: "_NET_FRAME_EXTENTS" in self.x("xprop", "-root", "_NET_SUPPORTED"))
+        # Managers finish setting up a moment after they announce themselves.
+        time.sleep(1.0)
+
+    def start(self, argv, name, env=None, stderr=None):
         log = open(os.path.join(self.workdir, name + ".log"), "w")
-        p = subprocess.Popen(argv, env=env or self.env, stdout=log, stderr=subprocess.STDOUT,
+        err = open(os.path.join(self.workdir, stderr), "w") if stderr else subprocess.STDOUT
+        p = subprocess.Popen(argv, env=env or self.env, stdout=log, stderr=err,
                              start_new_session=True)
         self.procs.append(p)
         return p
+
+    def log(self, name):
+        with open(os.path.join(self.workdir, name)) as f:
+            return f.read()
 
     def x(self, *args, check_rc=True):
         routed = weston.route(self, args)
@@ -185,6 +235,32 @@ class Window:
         """The frame by the rule: what the manager publishes, none when it publishes nothing."""
         return self.extents() or (0, 0, 0, 0)
 
+    def size_hints(self):
+        out = self.prop("WM_NORMAL_HINTS")
+        get = lambda key: tuple(int(v) for v in re.search(key + r" size: (\d+) by (\d+)", out).groups()) \
+            if re.search(key + r" size: (\d+) by (\d+)", out) else None
+        return get("minimum"), get("maximum")
+
+    def pixels(self, points):
+        """The colours at points of the client area, read from the server (xwd)."""
+        data = subprocess.run(["xwd", "-silent", "-id", self.wid], capture_output=True,
+                              env=self.dt.env, timeout=20).stdout
+        if len(data) < 100:
+            return [None] * len(points)
+        h = struct.unpack(">25I", data[:100])
+        header_size, width, height, byte_order = h[0], h[4], h[5], h[7]
+        bits, line, masks, ncolours = h[11], h[12], h[14:17], h[19]
+        start = header_size + 12 * ncolours
+        order = "<" if byte_order == 0 else ">"
+        found = []
+        for x, y in points:
+            if bits != 32 or not (0 <= x < width and 0 <= y < height):
+                found.append(None)
+                continue
+            (v,) = struct.unpack_from(order + "I", data, start + y * line + 4 * x)
+            found.append(tuple((v & m) >> ((m & -m).bit_length() - 1) for m in masks))
+        return found
+
     def client(self):
         i = self.info()
         return (i["x"], i["y"], i["w"], i["h"])
@@ -216,123 +292,204 @@ def clipboard_after(desktop, *keys):
     return desktop.x("xclip", "-selection", "clipboard", "-o", check_rc=False).strip()
 
 
-def test(args, workdir):
-    design = Design(args.ui, args.dpi)
-    dt = Desktop(args.manager, args.dpi, workdir)
-    try:
-        program = dt.start([args.program], "program", env=dict(dt.env, QT_QPA_PLATFORM="xcb"))
-        wid = wait_for("the window", lambda: dt.x("xdotool", "search", "--onlyvisible", "--name",
-                                                  CAPTION, check_rc=False).split(), 20)[0]
-        win = Window(dt, wid)
-        first = win.client()
-        publishes = getattr(dt.manager, "publishes_frame", True)
-        if publishes:
-            wait_for("the frame", win.extents)
-        wait_for("the first activation", lambda: active(dt) == wid)
-        time.sleep(0.5)
-        check(bool(win.extents()) == publishes,
-              f"the manager {'publishes' if publishes else 'publishes no'} frame: {win.extents()}")
-        l, r, t, b = win.frame()
-        x, y, w, h = win.client()
-        ox, oy, ow, oh = win.outer()
-        print(f"# {args.manager} at Xft.dpi {args.dpi}: frame extents left {l} right {r} top {t} "
-              f"bottom {b}; outer {ow}x{oh} at {ox},{oy}; client {w}x{h} at {x},{y}; "
-              f"screen {SCREEN[0]}x{SCREEN[1]}", flush=True)
-        print("# allowed actions:", win.prop("_NET_WM_ALLOWED_ACTIONS").split("=")[-1].strip())
-        if args.screenshot:
-            dt.x("import", "-window", "root", args.screenshot)
+PANEL_GREY = (204, 204, 204)
+FIELD_WHITE = (255, 255, 255)
+# How long the window is watched after its first paint for a move or resize.
+WATCH_AFTER_PAINT = 0.6
+# The hint's timing from resting on a button: shown after 500 ms, taken away 2500 ms later, so
+# gone after 3 s. Looking (some 30 ms a look, more on a busy machine) can only see either late.
+HINT_SHOW = (0.4, 2.5)
+HINT_GONE = (2.8, 6.0)
 
+
+def painted(win, design):
+    """Whether the program has drawn its window: the panel's grey and a field's white are there."""
+    _, _, w, h = win.client()
+    fx, fy, _, fh = design.field
+    found = win.pixels([(4, h - design.panel[3] // 2), (fx + 4, fy + fh // 2)])
+    return found == [PANEL_GREY, FIELD_WHITE]
+
+
+def watch_first_paint(dt, win, design, started):
+    """Samples place, size and frame from the map until a while after the first paint."""
+    samples = []
+    painted_at = None
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        t = time.monotonic() - started
+        sample = (win.client(), win.extents(), painted(win, design))
+        samples.append((t,) + sample)
+        if sample[2] and painted_at is None:
+            painted_at = t
+        if painted_at is not None and t - painted_at >= WATCH_AFTER_PAINT:
+            break
+    return samples, painted_at
+
+
+def hint_timing(dt, program, win, x, y):
+    """Seconds from resting on (x, y) to the hint's showing, and to its going."""
+    dt.x("xdotool", "mousemove", "--window", win.wid, str(x - 5), str(y))
+    dt.x("xdotool", "mousemove", "--window", win.wid, str(x), str(y))
+    rest = time.monotonic()
+    shown = gone = None
+    hint = None
+    while time.monotonic() - rest < 8:
+        hints = hint_windows(dt, program.pid, win)
+        now = time.monotonic() - rest
+        if hints and shown is None:
+            shown, hint = now, hints[0]
+        if not hints and shown is not None:
+            gone = now
+            break
+        time.sleep(0.02)
+    return shown, gone, hint
+
+
+def one_start(args, dt, design, manager, n, full):
+    tag = f"start {n + 1}: "
+    started = time.monotonic()
+    program = dt.start([args.program], f"program{n}", env=dict(dt.env, QT_QPA_PLATFORM="xcb"),
+                       stderr=f"program{n}.stderr")
+    wid = wait_for("the window", lambda: dt.x("xdotool", "search", "--onlyvisible", "--name",
+                                              CAPTION, check_rc=False).split(), 20)[0]
+    mapped = time.monotonic() - started
+    win = Window(dt, wid)
+    samples, painted_at = watch_first_paint(dt, win, design, started)
+    wait_for("the first activation", lambda: active(dt) == wid)
+    if not check(painted_at is not None, tag + "the window is painted"):
+        return
+    after = [s for s in samples if s[0] >= painted_at]
+    shapes = sorted(set((s[1], s[2]) for s in after))
+    check(len(shapes) == 1, tag + f"no move, resize or new frame after the first paint: {shapes}")
+    published = [s for s in samples if s[2]]
+    l, r, t, b = win.frame()
+    x, y, w, h = win.client()
+    ox, oy, ow, oh = win.outer()
+    print(f"# {tag}{manager.name} at Xft.dpi {args.dpi}: mapped {mapped * 1000:.0f} ms, frame "
+          f"{'published ' + str(published[0][2]) + f' seen {(published[0][0] - mapped) * 1000:+.0f} ms from the map' if published else 'not published'}, "
+          f"painted {painted_at * 1000:.0f} ms; outer {ow}x{oh} at {ox},{oy}; client {w}x{h} "
+          f"at {x},{y}", flush=True)
+    check(manager.publishes_frame == bool(published),
+          tag + f"{manager.name} {'publishes' if manager.publishes_frame else 'publishes no'} "
+          f"frame extents: {win.extents()}")
+
+    if manager.places_client:
         design_outer = (design.client[0] + l + r, design.client[1] + t + b)
         want = (max(0, (SCREEN[0] - design_outer[0]) // 2),
                 max(0, (SCREEN[1] - design_outer[1]) // 2))
-        check(not getattr(dt.manager, "places_client", True) or
-              abs(ox - want[0]) <= 1 and abs(oy - want[1]) <= 1,
-              f"the outer frame of the design's {design_outer[0]}x{design_outer[1]} is centred: "
-              f"corner {ox},{oy}, by the rule {want[0]},{want[1]}")
-        check((x, y) == first[:2], f"the client did not move after it was mapped: {first[:2]} then {x},{y}")
-        lock_w = design.but2[0] + design.but2[2] + 10
-        check(ow == lock_w, f"locked outer width {ow} = But2's right edge + 10 = {lock_w}")
-        lock_client_h = design.but3[1] + design.but3[3] + design.panel[3] + 10
-        check(h == lock_client_h and oh == lock_client_h + t + b,
-              f"locked height {oh} outer, {h} client = caption bar and frame {t + b} + But3's "
-              f"bottom {design.but3[1] + design.but3[3]} + Panel1 {design.panel[3]} + 10")
-        check(w == lock_w - l - r, f"client width {w} = locked outer width less the frame {l + r}")
-        locked = win.client()
+        check(abs(ox - want[0]) <= 1 and abs(oy - want[1]) <= 1,
+              tag + f"the outer frame of the design's {design_outer[0]}x{design_outer[1]} is "
+              f"centred: corner {ox},{oy}, by the rule {want[0]},{want[1]}")
+    lock_w = design.but2[0] + design.but2[2] + 10
+    check(ow == lock_w, tag + f"locked outer width {ow} = But2's right edge + 10 = {lock_w}")
+    lock_client_h = design.but3[1] + design.but3[3] + design.panel[3] + 10
+    check(h == lock_client_h and oh == lock_client_h + t + b,
+          tag + f"locked height {oh} outer, {h} client = caption bar and frame {t + b} + But3's "
+          f"bottom {design.but3[1] + design.but3[3]} + Panel1 {design.panel[3]} + 10")
+    check(w == lock_w - l - r, tag + f"client width {w} = locked outer width less the frame {l + r}")
+    check(w >= design.controls_right,
+          tag + f"no control cut off: client width {w} >= the controls' right end {design.controls_right}")
+    check(win.size_hints() == ((w, h), (w, h)),
+          tag + f"minimum = maximum = the client's {w}x{h} in the size hints: {win.size_hints()}")
+    if full:
+        full_checks(dt, design, manager, program, win, args.screenshot)
+    # The close box ends the program at once, with status 0, having said nothing.
+    dt.x("wmctrl", "-i", "-c", wid)
+    try:
+        status = program.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(status == 0, tag + f"the close box ends the program with status 0: {status}")
+    err = dt.log(f"program{n}.stderr")
+    check(err == "", tag + f"nothing on stderr: {err.strip()!r}")
 
-        # The first activation put the focus into MessageLength with its text selected: a digit
-        # replaces it, and But1's answer (in NotifyLength, two tab stops on) shows which field
-        # took it.
-        dt.x("xdotool", "type", "--window", wid, "7")
-        time.sleep(0.3)
-        typed = clipboard_after(dt, "ctrl+a", "ctrl+c")
-        check(typed == "7", f"typing 7 at start leaves the focused field reading {typed!r}")
-        bx, by = design.but1[0] + design.but1[2] // 2, design.but1[1] + design.but1[3] // 2
-        dt.x("xdotool", "mousemove", "--window", wid, str(bx), str(by), "click", "1")
-        time.sleep(0.3)
-        # (ring 30 s + message 7 s) × 100 subscribers / 4 channels / 60 = 15.4 minutes.
-        answer = clipboard_after(dt, "Tab", "Tab", "ctrl+a", "ctrl+c")
-        check(answer == "15", f"But1 clicked under the manager writes 15 into NotifyLength, "
-              f"reached by two tabs from the typed field: read {answer!r}")
 
-        # Hints: But2's after resting 500 ms, for 2500 ms; none over bExit.
-        dt.x("xdotool", "mousemove", "--window", wid, "2", "2")
-        time.sleep(1.0)
-        b2 = (design.but2[0] + design.but2[2] // 2, design.but2[1] + design.but2[3] // 2)
-        dt.x("xdotool", "mousemove", "--window", wid, str(b2[0] - 5), str(b2[1]))
-        dt.x("xdotool", "mousemove", "--window", wid, str(b2[0]), str(b2[1]))
-        rest = time.monotonic()
-        time.sleep(0.25)
-        check(not hint_windows(dt, program.pid, win), "no hint over But2 250 ms after resting")
-        time.sleep(max(0, rest + 2.0 - time.monotonic()))
-        hints = hint_windows(dt, program.pid, win)
-        check(len(hints) == 1, f"a hint shows over But2 2 s after resting: {hints}")
-        if hints:
-            hx, hy = hints[0]["x"], hints[0]["y"]
-            near = (abs(hx - (x + b2[0])) < 200 and 0 <= hy - (y + b2[1]) < 100)
-            check(near, f"the hint at {hx},{hy} is by the pointer at {x + b2[0]},{y + b2[1]}")
-        time.sleep(max(0, rest + 5.5 - time.monotonic()))
-        check(not hint_windows(dt, program.pid, win), "the hint is gone 5.5 s after resting")
-        panel_top = h - design.panel[3]
-        ex = w - 10 - design.bexit[2] // 2
-        ey = panel_top + design.bexit[1] + design.bexit[3] // 2
-        dt.x("xdotool", "mousemove", "--window", wid, str(ex), str(ey))
-        time.sleep(1.5)
-        check(not hint_windows(dt, program.pid, win), "no hint over bExit 1.5 s after resting")
-        dt.x("xdotool", "mousemove", "--window", wid, "2", "2")
+def full_checks(dt, design, manager, program, win, screenshot):
+    wid = win.wid
+    locked = win.client()
+    frame = win.frame()
+    print("# allowed actions:", win.prop("_NET_WM_ALLOWED_ACTIONS").split("=")[-1].strip())
+    # The first activation put the focus into MessageLength with its text selected: a digit
+    # replaces it, and But1's answer (in NotifyLength, two tab stops on) shows which field
+    # took it.
+    dt.x("xdotool", "type", "--window", wid, "7")
+    time.sleep(0.3)
+    typed = clipboard_after(dt, "ctrl+a", "ctrl+c")
+    check(typed == "7", f"typing 7 at start leaves the focused field reading {typed!r}")
+    bx, by = design.but1[0] + design.but1[2] // 2, design.but1[1] + design.but1[3] // 2
+    dt.x("xdotool", "mousemove", "--window", wid, str(bx), str(by), "click", "1")
+    time.sleep(0.3)
+    # (ring 30 s + message 7 s) × 100 subscribers / 4 channels / 60 = 15.4 minutes.
+    answer = clipboard_after(dt, "Tab", "Tab", "ctrl+a", "ctrl+c")
+    check(answer == "15", f"But1 clicked under the manager writes 15 into NotifyLength, "
+          f"reached by two tabs from the typed field: read {answer!r}")
 
-        # The manager's actions change neither size nor place.
-        dt.x("wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz")
-        time.sleep(0.8)
-        print("# after maximising, state:", win.prop("_NET_WM_STATE").split("=")[-1].strip())
-        check(win.client() == locked, f"maximising keeps {locked}: {win.client()}")
-        dt.x("wmctrl", "-i", "-r", wid, "-b", "remove,maximized_vert,maximized_horz")
-        time.sleep(0.3)
-        if getattr(dt.manager, "minimises", True):
-            dt.x("xdotool", "windowminimize", wid)
-            wait_for("the minimised window to go", lambda: not win.info()["viewable"])
-            dt.x("wmctrl", "-i", "-a", wid)
-            wait_for("the restored window", lambda: win.info()["viewable"] and active(dt) == wid)
-            time.sleep(0.5)
-            check(win.client() == locked, f"minimising and restoring keeps {locked}: {win.client()}")
-        # xlogo: a small window that takes the focus (xclock refuses it).
-        dt.start(["xlogo"], "xlogo")
-        other = wait_for("xlogo", lambda: dt.x("xdotool", "search", "--onlyvisible", "--class",
-                                               "xlogo", check_rc=False).split())[0]
-        dt.x("wmctrl", "-i", "-a", other)
-        wait_for("xlogo to be active", lambda: active(dt) == other)
+    # Hints: But2's after resting 500 ms, for 2500 ms; none over bExit.
+    x, y, w, h = locked
+    dt.x("xdotool", "mousemove", "--window", wid, "2", "2")
+    time.sleep(1.0)
+    b2 = (design.but2[0] + design.but2[2] // 2, design.but2[1] + design.but2[3] // 2)
+    shown, gone, hint = hint_timing(dt, program, win, *b2)
+    check(shown is not None and HINT_SHOW[0] <= shown <= HINT_SHOW[1],
+          f"But2's hint shows {HINT_SHOW[0]}-{HINT_SHOW[1]} s after resting: {shown}")
+    check(gone is not None and HINT_GONE[0] <= gone <= HINT_GONE[1],
+          f"and is gone {HINT_GONE[0]}-{HINT_GONE[1]} s after resting: {gone}")
+    if hint:
+        hx, hy = hint["x"], hint["y"]
+        near = (abs(hx - (x + b2[0])) < 200 and 0 <= hy - (y + b2[1]) < 100)
+        check(near, f"the hint at {hx},{hy} is by the pointer at {x + b2[0]},{y + b2[1]}")
+    panel_top = h - design.panel[3]
+    ex = w - 10 - design.bexit[2] // 2
+    ey = panel_top + design.bexit[1] + design.bexit[3] // 2
+    dt.x("xdotool", "mousemove", "--window", wid, str(ex), str(ey))
+    time.sleep(1.5)
+    check(not hint_windows(dt, program.pid, win), "no hint over bExit 1.5 s after resting")
+    dt.x("xdotool", "mousemove", "--window", wid, "2", "2")
+
+    # The manager's actions change neither size nor place; one that maximises anyway has the
+    # window back at once.
+    dt.x("wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz")
+    seen = []
+    until = time.monotonic() + 1.0
+    while time.monotonic() < until:
+        c = win.client()
+        if not seen or seen[-1] != c:
+            seen.append(c)
+    print(f"# on maximising, {manager.name} gave the client {seen}; state now:",
+          win.prop("_NET_WM_STATE").split("=")[-1].strip())
+    check(win.client() == locked, f"maximising keeps {locked}: {win.client()}")
+    dt.x("wmctrl", "-i", "-r", wid, "-b", "remove,maximized_vert,maximized_horz")
+    time.sleep(0.3)
+    if getattr(manager, "minimises", True):
+        dt.x("xdotool", "windowminimize", wid)
+        wait_for("the minimised window to go", lambda: not win.info()["viewable"])
         dt.x("wmctrl", "-i", "-a", wid)
-        wait_for("the window to be active again", lambda: active(dt) == wid)
+        wait_for("the restored window", lambda: win.info()["viewable"] and active(dt) == wid)
         time.sleep(0.5)
-        check(win.client() == locked, f"switching away and back keeps {locked}: {win.client()}")
-        check(win.frame() == (l, r, t, b), f"the frame is still {(l, r, t, b)}: {win.frame()}")
+        check(win.client() == locked, f"minimising and restoring keeps {locked}: {win.client()}")
+    # xlogo: a small window that takes the focus (xclock refuses it).
+    dt.start(["xlogo"], "xlogo")
+    other = wait_for("xlogo", lambda: dt.x("xdotool", "search", "--onlyvisible", "--class",
+                                           "xlogo", check_rc=False).split())[0]
+    dt.x("wmctrl", "-i", "-a", other)
+    wait_for("xlogo to be active", lambda: active(dt) == other)
+    dt.x("wmctrl", "-i", "-a", wid)
+    wait_for("the window to be active again", lambda: active(dt) == wid)
+    time.sleep(0.5)
+    check(win.client() == locked, f"switching away and back keeps {locked}: {win.client()}")
+    check(win.frame() == frame, f"the frame is still {frame}: {win.frame()}")
+    if screenshot:
+        dt.x("import", "-window", "root", screenshot)
 
-        # The close box ends the program at once, with status 0.
-        dt.x("wmctrl", "-i", "-c", wid)
-        try:
-            status = program.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            status = None
-        check(status == 0, f"the close box ends the program with status 0: {status}")
+
+def test(args, workdir):
+    design = Design(args.ui, args.dpi)
+    manager = MANAGERS[args.manager]
+    dt = Desktop(manager, args.dpi, workdir)
+    try:
+        for n in range(args.starts):
+            # The full checks once; the place, lock and paint on every start.
+            one_start(args, dt, design, manager, n, full=(n == 0))
     finally:
         dt.close()
 
@@ -343,14 +500,13 @@ def main():
     parser.add_argument("--ui", required=True, help="the form definition")
     parser.add_argument("--manager", choices=sorted(MANAGERS), required=True)
     parser.add_argument("--dpi", type=int, required=True)
-    parser.add_argument("--screenshot")
+    parser.add_argument("--starts", type=int, default=5, help="how many times to start it")
+    parser.add_argument("--screenshot", help="of the screen after the first start's checks")
     args = parser.parse_args()
-    manager = MANAGERS[args.manager]
-    if not isinstance(manager, list):
+    if isinstance(MANAGERS[args.manager], weston.WestonManager):
         # XWayland takes the first free display: a namespace of its own, with a fresh /tmp.
         weston.isolate()
-    needed = dict.fromkeys(TOOLS + (manager.tools() if not isinstance(manager, list)
-                                    else [manager[0], args.manager]))
+    needed = dict.fromkeys(TOOLS + MANAGERS[args.manager].tools())
     missing = [t for t in needed if not shutil.which(t)]
     if args.screenshot and not shutil.which("import"):
         missing.append("import")
@@ -363,8 +519,8 @@ def main():
         except RuntimeError as e:
             check(False, str(e))
         if failures:
-            for name in os.listdir(workdir):
-                if not os.path.isfile(os.path.join(workdir, name)):
+            for name in sorted(os.listdir(workdir)):
+                if not name.endswith((".log", ".stderr")):
                     continue
                 with open(os.path.join(workdir, name)) as f:
                     text = f.read().strip()

@@ -1,0 +1,199 @@
+#include "platform/x11frameextents.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace kelvo {
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+enum Atom { kSupported, kCheck, kExtents, kRequest, kAtoms };
+constexpr std::array<const char*, kAtoms> kAtomNames{"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK",
+                                                     "_NET_FRAME_EXTENTS",
+                                                     "_NET_REQUEST_FRAME_EXTENTS"};
+
+Reply<xcb_get_property_reply_t> reply(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+    return {xcb_get_property_reply(c, cookie, nullptr), &std::free};
+}
+
+bool lists(const xcb_get_property_reply_t* r, xcb_atom_t atom) {
+    if (!r || r->format != 32) {
+        return false;
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    const int n = xcb_get_property_value_length(r) / 4;
+    for (int i = 0; i < n; ++i) {
+        if (atoms[i] == atom) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Left, right, top, bottom as the property holds them; none unless all four are there.
+bool extentsOf(const xcb_get_property_reply_t* r, QMargins* frame) {
+    if (!r || r->format != 32 || xcb_get_property_value_length(r) != 16) {
+        return false;
+    }
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+    *frame = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                      static_cast<int>(v[3]));
+    return true;
+}
+
+}  // namespace
+
+X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    connection_ = x11 ? x11->connection() : nullptr;
+    window_ = static_cast<uint32_t>(window->winId());
+    reported_ = window->geometry();
+    if (!connection_ || window_ == 0) {
+        known_ = true;
+        return;
+    }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    xcb_connection_t* c = connection_;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Every question is sent before any answer is read: two round trips in all.
+    std::array<xcb_intern_atom_cookie_t, kAtoms> atomCookies{};
+    for (int i = 0; i < kAtoms; ++i) {
+        atomCookies[i] =
+            xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+    }
+    std::array<xcb_atom_t, kAtoms> atoms{};
+    for (int i = 0; i < kAtoms; ++i) {
+        const Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, atomCookies[i], nullptr),
+                                               &std::free);
+        atoms[i] = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    extentsAtom_ = atoms[kExtents];
+    const auto checkCookie = xcb_get_property(c, 0, root, atoms[kCheck], XCB_ATOM_WINDOW, 0, 1);
+    const auto supportedCookie =
+        xcb_get_property(c, 0, root, atoms[kSupported], XCB_ATOM_ATOM, 0, 4096);
+    const auto extentsCookie =
+        xcb_get_property(c, 0, window_, extentsAtom_, XCB_ATOM_CARDINAL, 0, 4);
+    const auto check = reply(c, checkCookie);
+    const auto supported = reply(c, supportedCookie);
+    const auto extents = reply(c, extentsCookie);
+    QMargins frame;
+    if (extentsOf(extents.get(), &frame)) {
+        settle(frame);
+        return;
+    }
+    // With no manager, or one that publishes no frames (weston's), there is none to allow for.
+    if (!check || xcb_get_property_value_length(check.get()) != 4 ||
+        !lists(supported.get(), extentsAtom_)) {
+        known_ = true;
+        return;
+    }
+    if (lists(supported.get(), atoms[kRequest])) {
+        // The answer is a property of the window, like the extents published after framing
+        // (fluxbox lists the request but never answers it; kwin does not list it).
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window_;
+        message.type = atoms[kRequest];
+        xcb_send_event(c, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c);
+    }
+    wait_.setSingleShot(true);
+    connect(&wait_, &QTimer::timeout, this, [this] { settle({}); });
+    wait_.start(kWaitMs);
+}
+
+X11FrameExtents::~X11FrameExtents() {
+    if (QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+        const auto* c = static_cast<const xcb_configure_notify_event_t*>(message);
+        if (c->window == window_ && c->event == window_) {
+            QRect now(reported_.topLeft(), QSize(c->width, c->height));
+            if (e->response_type & 0x80) {
+                now.moveTopLeft({c->x, c->y});  // the manager's report: on the screen
+            } else {
+                // The server's own: inside the frame, so asked for where that is on the screen.
+                const xcb_window_t root =
+                    xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+                const Reply<xcb_translate_coordinates_reply_t> t(
+                    xcb_translate_coordinates_reply(
+                        connection_, xcb_translate_coordinates(connection_, window_, root, 0, 0),
+                        nullptr),
+                    &std::free);
+                if (t) {
+                    now.moveTopLeft({t->dst_x, t->dst_y});
+                }
+            }
+            if (now != reported_) {
+                reported_ = now;
+                QMetaObject::invokeMethod(
+                    this, [this] { emit moved(); }, Qt::QueuedConnection);
+            }
+        }
+    } else if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
+        if (p->window == window_ && p->atom == extentsAtom_ && p->state == XCB_PROPERTY_NEW_VALUE) {
+            readExtents();
+        }
+    }
+    return false;  // Qt reads the property change too
+}
+
+void X11FrameExtents::insist(const QRect& client) {
+    if (!connection_) {
+        return;
+    }
+    const uint32_t values[] = {static_cast<uint32_t>(client.x()), static_cast<uint32_t>(client.y()),
+                               static_cast<uint32_t>(client.width()),
+                               static_cast<uint32_t>(client.height())};
+    xcb_configure_window(connection_, window_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection_);
+}
+
+void X11FrameExtents::readExtents() {
+    const auto r = reply(connection_, xcb_get_property(connection_, 0, window_, extentsAtom_,
+                                                       XCB_ATOM_CARDINAL, 0, 4));
+    QMargins frame;
+    if (extentsOf(r.get(), &frame)) {
+        settle(frame);
+    }
+}
+
+void X11FrameExtents::settle(const QMargins& frame) {
+    wait_.stop();
+    if (known_ && frame == margins_) {
+        return;
+    }
+    known_ = true;
+    margins_ = frame;
+    // Told after the event being handled: the window may then move and resize at once.
+    QMetaObject::invokeMethod(
+        this, [this] { emit changed(); }, Qt::QueuedConnection);
+}
+
+}  // namespace kelvo
