@@ -185,7 +185,7 @@ class Session:
         self.log.quiet(bound=10, quiet=1.0)
         self.program = subprocess.Popen([program])
 
-    def step(self, name, keys, first=None, text=None):
+    def step(self, name, keys, first=None, text=None, bound=KEY_BOUND_S):
         """Sends keys (a list of xdotool key names, or None) and returns what Orca said."""
         self.log.read_new()
         if keys:
@@ -194,7 +194,7 @@ class Session:
                 time.sleep(0.15)
         if text is not None:
             xdotool("type", "--delay", "120", "--", text)
-        said = speech_of(self.log.quiet(first=first))
+        said = speech_of(self.log.quiet(first=first, bound=bound))
         shown = " ".join(keys or []) + (f" type {text!r}" if text is not None else "")
         transcript.append((self.layout, name, shown, said))
         print(f"     [{self.layout}] {name}: {shown} -> {said}", flush=True)
@@ -236,7 +236,8 @@ def run_layout(layout, program, work):
         if os.environ.get("ORCA_TEST_EXPLORE"):
             exec(os.environ["ORCA_TEST_EXPLORE"], dict(s=s, k=k))
             return
-        said = s.step("start: the window takes the focus", None, first=range_said)
+        # A loaded machine may take a while to start the program and Orca to read it.
+        said = s.step("start: the window takes the focus", None, first=range_said, bound=40)
         check(any(TITLE in u and "рамка" in u for u in said) or
               any(TITLE in u for u in said) and any("рамка" in u for u in said),
               f"{tag} at start Orca says the title with its role ({said})")
@@ -302,7 +303,8 @@ def run_layout(layout, program, work):
         check(to_line(BUT1), f"{tag} flat review reaches {BUT1!r} again")
         before = text_of(s.program.pid, "Время оповещения")
         check(text_of(s.program.pid, "Количество каналов") == "0", f"{tag} ChannelsCount holds 0")
-        said = s.step(f"click {BUT1} with 0 channels", [k["click"]])
+        # Orca says the button as its click moves the pointer there: the click has been made.
+        said = s.step(f"click {BUT1} with 0 channels", [k["click"]], first=lambda u: BUT1 in u)
         check(not any("Время оповещения" in u for u in said)
               and text_of(s.program.pid, "Время оповещения") == before,
               f"{tag} a failed command writes nothing and says nothing of it ({said})")
