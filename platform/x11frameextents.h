@@ -31,8 +31,9 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     // How long a manager that says it publishes frames may take to publish this window's before
-    // it counts as drawing none (kwin publishes about 10 ms after it maps the frame).
-    static constexpr int kWaitMs = 500;
+    // it counts as drawing none, from the first showing (kwin publishes about 10 ms after it maps
+    // the frame, but a slow machine, or a sanitizer build, may take most of a second to map).
+    static constexpr int kWaitMs = 2000;
 
 private:
     void readExtents();
