@@ -2,6 +2,7 @@
 
 #include "app/main.h"
 #include "platform/fontpreload.h"
+#include "platform/platformchoice.h"
 #include "platform/standinfonts.h"
 
 int main(int argc, char** argv) {
@@ -14,12 +15,7 @@ int main(int argc, char** argv) {
     // GNOME, which doubles the start-up time) has nothing to give it. Input methods, keyboard
     // layouts, accessibility and the screen's resolution do not come from it.
     QApplication::setDesktopSettingsAware(false);
-    // X11 first, through XWayland on a Wayland session: only there can the window centre itself
-    // and keep its frame's size; Wayland itself only when there is no X server. A user's own
-    // choice is kept.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-    }
+    kelvo::PlatformChoice::apply();
     kelvo::FontPreload fontConfiguration;
     // The program takes no arguments, not even Qt's own.
     int appArgc = argc > 0 ? 1 : 0;

@@ -1,12 +1,15 @@
 #!/bin/bash
 # Builds Qt for 64-bit Windows (static, only what the calculator and its tests use) from Debian's
 # own qt6-base source with mingw-w64, and installs it into a cache folder outside the clone, so it
-# is built once per machine. Prints the install folder on its last line of output.
+# is built once per machine. Prints the install folder on standard output, its progress on the
+# standard error.
 # The folder is keyed by the Qt version and a hash of everything that shapes the build; a stamp,
 # written last, marks a complete install, and with it present nothing is done.
 #   KELVO_CACHE   where the cache lives (/var/cache/kelvo, or ~/.cache/kelvo when that is not writable)
 #   KELVO_QT_JOBS parallel compile jobs (2)
 set -euo pipefail
+# What it says goes to the standard error; the folder alone to the standard output.
+exec 3>&1 1>&2
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/deps.sh
@@ -62,7 +65,7 @@ stamp=$prefix/kelvo-qt-complete
 
 if [ -f "$stamp" ]; then
     echo ">> Qt $qt_version for Windows is built: $prefix"
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
@@ -117,4 +120,4 @@ cmake --install "$build" >/dev/null
 echo "$qt_version $debian_version built in $(($(date +%s) - start)) s" >"$stamp"
 rm -rf "$build" "$source_dir"
 echo ">> Qt $qt_version for Windows installed in $(($(date +%s) - start)) s: $prefix"
-echo "$prefix"
+echo "$prefix" >&3
