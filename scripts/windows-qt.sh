@@ -63,6 +63,16 @@ fi
 prefix=$cache/qt-$qt_version-mingw-$key
 stamp=$prefix/kelvo-qt-complete
 
+# One build per folder at a time: a second caller waits for the first and then finds it done.
+if [ -z "${KELVO_QT_LOCK_HELD:-}" ]; then
+    mkdir -p "$cache"
+    exec 9>"$prefix.lock"
+    if ! flock -n 9; then
+        echo ">> another Qt for Windows build is running into $prefix: waiting for it"
+        flock 9
+    fi
+fi
+
 if [ -f "$stamp" ]; then
     echo ">> Qt $qt_version for Windows is built: $prefix"
     echo "$prefix" >&3

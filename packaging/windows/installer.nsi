@@ -1,7 +1,8 @@
 ; The calculator's installer for operators' workstations: one program file for every user of the
 ; machine, a Start-menu shortcut, an uninstaller in "Apps and features"; /S for both silently.
 ; makensis -INPUTCHARSET UTF8 -DVERSION= -DTITLE= -DPROGRAM= -DICON= -DOUTFILE= installer.nsi
-Unicode True
+; A 64-bit installer for a 64-bit program (and wine64 runs it without a 32-bit wine).
+Target amd64-unicode
 ManifestDPIAware True
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma

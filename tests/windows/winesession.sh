@@ -6,11 +6,17 @@ WINE_XVFB_PID=
 WINE_WM_PID=
 
 wine_session_stop() {
-    if [ -n "${WINEPREFIX:-}" ]; then
+    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
         wineserver -k 2>/dev/null || true
+        # The prefix is made afresh for every run: 1.3 GB not worth keeping.
+        rm -rf "$WINEPREFIX"
     fi
-    [ -n "$WINE_WM_PID" ] && kill "$WINE_WM_PID" 2>/dev/null || true
-    [ -n "$WINE_XVFB_PID" ] && kill "$WINE_XVFB_PID" 2>/dev/null || true
+    local pid
+    for pid in "$WINE_WM_PID" "$WINE_XVFB_PID"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+        fi
+    done
     WINE_WM_PID=
     WINE_XVFB_PID=
 }
@@ -31,7 +37,9 @@ wine_session_start() {
     openbox --sm-disable >/dev/null 2>&1 &
     WINE_WM_PID=$!
 
-    export WINEPREFIX=$folder/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # No Mono, no Gecko, and no menu entries of the installer's shortcut in the user's own desktop.
+    export WINEPREFIX=$folder/prefix WINEARCH=win64 WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     # The tests fix their own locale inside.
     export LC_ALL=C.UTF-8
     rm -rf "$WINEPREFIX"
