@@ -1,5 +1,6 @@
 #include "platform/platformchoice.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace kelvo {

@@ -39,6 +39,11 @@ options=(
     -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF
     -DFEATURE_direct2d=OFF
+    # Qt's DirectWrite font database needs Direct2D: without, the window plug-in would name it
+    # and the program would not link. Windows' GDI font database is the default in any case.
+    -DFEATURE_directwrite3=OFF
+    # OpenGL off leaves its dynamic loading on for Windows unless it is said too.
+    -DFEATURE_opengl_dynamic=OFF
     -DFEATURE_freetype=OFF
     -DFEATURE_jpeg=OFF
     -DFEATURE_gif=OFF
@@ -109,6 +114,10 @@ if [ -z "$source_dir" ] || [ ! -f "$source_dir/.kelvo-unpacked" ]; then
     rm -rf "${work:?}"/qt6-base*
     (cd "$work" && apt-get source -qq "qt6-base=$debian_version")
     source_dir=$(find "$work" -maxdepth 1 -type d -name "qt6-base-*" | head -n 1)
+    # With OpenGL off, Qt 6.4.2 still turns dynamic OpenGL on for Windows and then fails to compile
+    # the one function of the window plug-in that asks for it: the software-GL check is false.
+    sed -i 's|^#if QT_CONFIG(dynamicgl)$|#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)|' \
+        "$source_dir/src/plugins/platforms/windows/qwindowswindow.cpp"
     touch "$source_dir/.kelvo-unpacked"
 fi
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs under wine. wine_session_start FOLDER makes a
 # private X server (Xvfb, 1280 x 1024) with openbox, and a fresh wine prefix in FOLDER/prefix with
 # the design's fonts, keeps its wineserver running and exports DISPLAY, WINEPREFIX and the rest.
