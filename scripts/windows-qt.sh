@@ -42,8 +42,6 @@ options=(
     # Qt's DirectWrite font database needs Direct2D: without, the window plug-in would name it
     # and the program would not link. Windows' GDI font database is the default in any case.
     -DFEATURE_directwrite3=OFF
-    # OpenGL off leaves its dynamic loading on for Windows unless it is said too.
-    -DFEATURE_opengl_dynamic=OFF
     -DFEATURE_freetype=OFF
     -DFEATURE_jpeg=OFF
     -DFEATURE_gif=OFF
