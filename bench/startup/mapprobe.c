@@ -183,15 +183,14 @@ int main(int argc, char** argv) {
                     if (extents_t < 0)
                         extents_t = t;
                     client = ev.xproperty.window;
-                    for (int k = 0; k < 4; ++k)
-                        extents[k] = ((long*)data)[k];
+                    for (int k = 0; k < 4; ++k) extents[k] = ((long*)data)[k];
                 }
                 if (data)
                     XFree(data);
             } else if (ev.type == ConfigureNotify && !ev.xconfigure.send_event &&
                        ev.xconfigure.event == ev.xconfigure.window) {
                 XConfigureEvent* c = &ev.xconfigure;
-                XConfigureEvent* last = c->window == window ? &last_frame
+                XConfigureEvent* last = c->window == window   ? &last_frame
                                         : c->window == client ? &last_client
                                                               : NULL;
                 if (last) {
