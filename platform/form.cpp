@@ -108,8 +108,11 @@ bool TForm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         // The first tab stop takes the focus when nothing has it yet (before Qt gives it, for
         // a window's activation, without selecting the text).
-        if (!activatedOnce_ && !activationPending_ && !focusWidget()) {
-            focusNextPrevChild(true);
+        if (!focusGiven_) {
+            focusGiven_ = true;
+            if (!focusWidget()) {
+                focusNextPrevChild(true);
+            }
         }
         if (activatedOnce_) {
             emit activated();
@@ -213,6 +216,15 @@ void TForm::showEvent(QShowEvent* e) {
     });
     // A new window takes the keyboard, with or without a window manager to hand it over.
     activateWindow();
+    if (frame_ && frame_->activatesOnlyDrawn()) {
+        // Once the native window is up with its frame: the first picture already has the size
+        // the first activation gives.
+        QTimer::singleShot(0, this, [this] {
+            if (!activatedOnce_) {
+                firstActivation();
+            }
+        });
+    }
 }
 
 void TForm::resizeEvent(QResizeEvent* e) {

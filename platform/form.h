@@ -103,6 +103,7 @@ private:
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     bool shown_ = false;
+    bool focusGiven_ = false;
     bool activatedOnce_ = false;
     bool activationPending_ = false;
     bool activationWaitOver_ = false;

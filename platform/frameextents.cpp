@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#ifdef KELVO_WAYLAND
+#include "platform/waylandframeextents.h"
+#endif
 #ifdef KELVO_X11
 #include "platform/x11frameextents.h"
 #endif
@@ -16,6 +19,11 @@ FrameExtents* FrameExtents::follow(QWidget* window) {
     // Only on X11 itself: other platforms may also speak to an X server, for their own ends.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         return new X11FrameExtents(window);
+    }
+#endif
+#ifdef KELVO_WAYLAND
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return new WaylandFrameExtents(window);
     }
 #endif
     return new FrameExtents(window);

@@ -10,7 +10,7 @@ namespace kelvo {
 
 // The frame a window manager draws around one top-level window, followed as the manager states
 // it. This portable part takes the frame Qt reports; on X11 a subclass reads what the manager
-// publishes, and knows when that is still to come.
+// publishes, and knows when that is still to come; on Wayland one keeps Qt's own frame in step.
 class FrameExtents : public QObject {
     Q_OBJECT
 
@@ -27,6 +27,9 @@ public:
     // client there even where Qt believes it already is.
     virtual QRect reported() const;
     virtual void insist(const QRect& client);
+    // Whether the window is activated only once it has drawn: its first showing is then its
+    // first activation.
+    virtual bool activatesOnlyDrawn() const { return false; }
 
 signals:
     // The frame became known, or the manager stated another one.

@@ -34,8 +34,8 @@ ensure_packages() {
 }
 
 # Packages that building the program needs.
-BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libqt6gui6 libfontconfig-dev
-    libxcb1-dev fonts-liberation2)
+BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
+    libqt6gui6 libfontconfig-dev libxcb1-dev libwayland-dev wayland-protocols fonts-liberation2)
 # Packages that packing the program as a Debian package needs: dpkg-shlibdeps (dpkg-dev) and file
 # find the libraries it links, so that the package depends on them.
 PACKAGE_PACKAGES=(dpkg-dev file)

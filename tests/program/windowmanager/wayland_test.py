@@ -7,9 +7,9 @@ is never activated, so it would never lock its size. Two starts: with no X serve
 program picks Wayland itself) and with QT_QPA_PLATFORM=wayland beside a reachable X server. Each
 checks the toplevel, its locked size by the rule with the frame Qt draws (a Wayland client cannot
 place itself, so no place is checked), every picture after the lock sent at that size, a typed
-digit and a command seen on the screen, and Qt's close button ending the program with status 0,
-with nothing on stderr but the protocol log. (Not maximise: weston sends a fixed-size window the
-output's size anyway, and ends the connection of a client that keeps its own.)
+digit and a command seen on the screen, Qt's maximise button changing nothing (weston ends the
+connection of a client that stays smaller than the maximised size it was sent), and Qt's close
+button ending the program with status 0, with nothing on stderr but the protocol log.
 """
 
 import argparse
@@ -31,6 +31,8 @@ TOOLS = ["Xvfb", "weston", "xdotool", "import"]
 # event thread handles the callback (fixed by "Fix frame sync related to unprotected multithread
 # access"); under the sanitizers' slower clock it happens at times.
 CLOSE_RACE = "wl_proxy_unref: Assertion `proxy->refcount > 0' failed."
+# From one button of Qt's own title bar to the next: an 18-px button and 5 px between.
+QT_BUTTON_STEP = 23
 
 
 def field_boxes(ui_path, design):
@@ -62,11 +64,10 @@ class Log:
         return [tuple(int(float(v)) for v in m) for m in self.all(pattern)]
 
 
-def surface_pictures(text, surface, lock):
-    """The sizes of the pictures attached to surface before the last line holding lock, and
-    after it."""
+def surface_pictures(text, surface, split):
+    """The sizes of the pictures attached to surface before the offset split of text, and after
+    it."""
     sizes, before, after = {}, [], []
-    locked_at = text.rfind(lock)
     offset = 0
     for line in text.splitlines(keepends=True):
         made = re.search(r"create_buffer\(new id (wl_buffer@\d+), \d+, (\d+), (\d+),", line)
@@ -74,7 +75,7 @@ def surface_pictures(text, surface, lock):
             sizes[made.group(1)] = (int(made.group(2)), int(made.group(3)))
         shown = re.search(rf"{surface}\.attach\((wl_buffer@\d+),", line)
         if shown and shown.group(1) in sizes:
-            (before if offset < locked_at else after).append(sizes[shown.group(1)])
+            (before if offset < split else after).append(sizes[shown.group(1)])
         offset += len(line)
     return before, after
 
@@ -142,13 +143,14 @@ def run_case(args, name, host_env, clients, workdir):
               f"Panel1 + 10 = {lock_h}")
         need = max(b[0] + b[2] for b in [design.but1, design.but2, design.but3, *fields.values()])
         check(client[0] >= need, f"{name}: the client's {client[0]} px hold the controls' {need}")
-        # Once locked, every picture sent is of the locked outer size. (Before it, the surface
-        # is mapped with one picture at the design size: weston activates a window only once
-        # it is mapped, and the size is locked at the first activation.)
-        early, buffers = surface_pictures(log.text(), surface, f"{toplevel}.set_min_size")
+        # The first picture already has the locked size, though weston activates a window only
+        # once it has one.
+        text = log.text()
+        early, buffers = surface_pictures(text, surface, text.rfind(f"{toplevel}.set_min_size"))
         print(f"# {name}: pictures before the lock {early}, after it {sorted(set(buffers))}")
+        check(not early, f"{name}: no picture before the lock: {early}")
         check(buffers and all(b == outer for b in buffers),
-              f"{name}: every buffer drawn after the lock is {outer[0]}x{outer[1]}")
+              f"{name}: every picture is {outer[0]}x{outer[1]}")
 
         # Where weston put it: the pointer, moved over its screen in steps smaller than the
         # window, enters the surface at a known point of it.
@@ -199,8 +201,25 @@ def run_case(args, name, host_env, clients, workdir):
         check(all(red(field(f)) == 0 for f in ("ChannelsCount", "AbonentsCount")),
               f"{name}: and into no other field")
 
-        # Qt's close button, at the right of its title bar.
+        # Qt's maximise button, left of its close button at the right of its title bar.
         button_y = origin[1] + frame[2] // 2
+        mark = len(log.text())
+        subprocess.run(["xdotool", "mousemove", str(origin[0] + outer[0] - 17 - QT_BUTTON_STEP),
+                        str(button_y), "click", "1"], env=host_env, check=True)
+        asked = poll(lambda: re.search(rf"{toplevel}\.set_maximized\(\)", log.text()[mark:]))
+        time.sleep(0.5)
+        check(asked and program.poll() is None,
+              f"{name}: Qt's maximise button, asked (set_maximized sent: {bool(asked)}), leaves "
+              f"the program running: {program.poll()}")
+        since = re.findall(rf"{xdg}\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
+                           log.text()[mark:])
+        stretched = [g for g in since if (int(g[0]), int(g[1])) != outer]
+        _, later = surface_pictures(log.text(), surface, mark)
+        check(not stretched and all(b == outer for b in later),
+              f"{name}: maximising changes neither the window's size nor its pictures' "
+              f"{sorted(set(later))}: {stretched}")
+
+        # Qt's close button.
         subprocess.run(["xdotool", "mousemove", str(origin[0] + outer[0] - 17), str(button_y),
                         "click", "1"], env=host_env, check=True)
         try:

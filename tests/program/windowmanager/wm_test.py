@@ -231,25 +231,28 @@ class Window:
             if re.search(key + r" size: (\d+) by (\d+)", out) else None
         return get("minimum"), get("maximum")
 
-    def pixels(self, points):
-        """The colours at points of the client area, read from the server (xwd)."""
+    def dump(self):
+        """The client's place and size on the screen and a colour getter, from one xwd dump: the
+        picture and the geometry it gives are read together, where separate looks could straddle
+        a resize."""
         data = subprocess.run(["xwd", "-silent", "-id", self.wid], capture_output=True,
                               env=self.dt.env, timeout=20).stdout
         if len(data) < 100:
-            return [None] * len(points)
+            return None, lambda x, y: None
         h = struct.unpack(">25I", data[:100])
         header_size, width, height, byte_order = h[0], h[4], h[5], h[7]
         bits, line, masks, ncolours = h[11], h[12], h[14:17], h[19]
+        signed = lambda v: v - (1 << 32) if v >= 1 << 31 else v
+        geometry = (signed(h[22]), signed(h[23]), h[20], h[21])
         start = header_size + 12 * ncolours
         order = "<" if byte_order == 0 else ">"
-        found = []
-        for x, y in points:
+
+        def colour(x, y):
             if bits != 32 or not (0 <= x < width and 0 <= y < height):
-                found.append(None)
-                continue
+                return None
             (v,) = struct.unpack_from(order + "I", data, start + y * line + 4 * x)
-            found.append(tuple((v & m) >> ((m & -m).bit_length() - 1) for m in masks))
-        return found
+            return tuple((v & m) >> ((m & -m).bit_length() - 1) for m in masks)
+        return geometry, colour
 
     def client(self):
         i = self.info()
@@ -293,11 +296,15 @@ HINT_GONE = (2.8, 6.0)
 
 
 def painted(win, design):
-    """Whether the program has drawn its window: the panel's grey and a field's white are there."""
-    _, _, w, h = win.client()
+    """The client's geometry, and whether the program has drawn its window at it: the panel's
+    grey and a field's white are there."""
+    geometry, colour = win.dump()
+    if geometry is None:
+        return win.client(), False
+    h = geometry[3]
     fx, fy, _, fh = design.field
-    found = win.pixels([(4, h - design.panel[3] // 2), (fx + 4, fy + fh // 2)])
-    return found == [PANEL_GREY, FIELD_WHITE]
+    found = [colour(4, h - design.panel[3] // 2), colour(fx + 4, fy + fh // 2)]
+    return geometry, found == [PANEL_GREY, FIELD_WHITE]
 
 
 def watch_first_paint(dt, win, design, started):
@@ -307,7 +314,9 @@ def watch_first_paint(dt, win, design, started):
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
         t = time.monotonic() - started
-        sample = (win.client(), win.extents(), painted(win, design))
+        extents = win.extents()
+        geometry, drawn = painted(win, design)
+        sample = (geometry, extents, drawn)
         samples.append((t,) + sample)
         if sample[2] and painted_at is None:
             painted_at = t

@@ -1,0 +1,45 @@
+#include "platform/waylandframeextents.h"
+
+#include <qpa/qplatformnativeinterface.h>
+#include <xdg-shell-client-protocol.h>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+namespace kelvo {
+
+WaylandFrameExtents::WaylandFrameExtents(QWidget* window) : FrameExtents(window) {
+    QWindow* handle = window->windowHandle();
+    if (!handle) {
+        return;
+    }
+    connect(handle, &QWindow::windowStateChanged, this,
+            [this, handle](Qt::WindowState) { takeBackStretch(handle); });
+}
+
+void WaylandFrameExtents::takeBackStretch(QWindow* handle) {
+    const Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const Qt::WindowStates states = handle->windowStates();
+    const QWidget* w = window();
+    if (!(states & stretched) || w->minimumSize() != w->maximumSize()) {
+        return;
+    }
+    // Qt has just asked the compositor, and asks again only for what differs from the state
+    // the compositor last configured: the request is taken back on the protocol itself, in the
+    // same flush, so that no maximised configure ever comes.
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* toplevel = native ? static_cast<xdg_toplevel*>(native->nativeResourceForWindow(
+                                  QByteArrayLiteral("xdg_toplevel"), handle))
+                            : nullptr;
+    if (toplevel) {
+        if (states & Qt::WindowMaximized) {
+            xdg_toplevel_unset_maximized(toplevel);
+        }
+        if (states & Qt::WindowFullScreen) {
+            xdg_toplevel_unset_fullscreen(toplevel);
+        }
+    }
+    handle->setWindowStates(states & ~stretched);
+}
+
+}  // namespace kelvo
