@@ -45,12 +45,18 @@ struct NoActivation : QObject {
     bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
 };
 
-TEST(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
-    kelvo::StandInFonts::install();
-    TForm1 window(120);
+// The program's window, painted under a manager that does not activate it (yet).
+struct FirstPaint : testing::Test {
+    struct Fonts {
+        Fonts() { kelvo::StandInFonts::install(); }
+    } fonts;
+    FirstPaint() { window.installEventFilter(&notYet); }
+    TForm1 window{120};
     NoActivation notYet;
-    window.installEventFilter(&notYet);
-    PaintSizes paints(&window);
+    PaintSizes paints{&window};
+};
+
+TEST_F(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
     window.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(paints.sizes.empty()) << "painted before the first activation";
@@ -64,12 +70,7 @@ TEST(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
     }
 }
 
-TEST(FirstPaint, WithoutAnActivationTheWindowIsPaintedAfterAWhile) {
-    kelvo::StandInFonts::install();
-    TForm1 window(120);
-    NoActivation never;
-    window.installEventFilter(&never);
-    PaintSizes paints(&window);
+TEST_F(FirstPaint, WithoutAnActivationTheWindowIsPaintedAfterAWhile) {
     window.show();
     ASSERT_TRUE(paints.waitForOne());
     EXPECT_EQ(paints.sizes.front(), QSize(346, 333));  // the design's size: not locked

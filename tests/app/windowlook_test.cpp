@@ -54,6 +54,9 @@ private:
 };
 
 TEST_P(WindowLook, IsPixelForPixelItsReference) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        GTEST_SKIP() << "the references are the offscreen platform's pictures";
+    }
     const int ppi = GetParam();
     const auto window = kelvo::test::shownWindow(ppi);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
