@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/main.h"
-#include "platform/standinfonts.h"
 #include "tests/support/accessibilityprobe.h"
 #include "tests/support/qtvalues.h"
+#include "tests/support/shownwindow.h"
 #include "ui_main.h"
 
 namespace {
@@ -19,12 +19,7 @@ struct WindowAccessibility : testing::Test {
     std::unique_ptr<TForm1> window;
 
     void SetUp() override {
-        kelvo::StandInFonts::install();
-        kelvo::StandInFonts::setApplicationFont(120);
-        window = std::make_unique<TForm1>(120);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QCoreApplication::processEvents();
+        window = kelvo::test::shownWindow(120);
         probe.clear();
     }
     const Ui::TForm1& c() const { return window->controls(); }

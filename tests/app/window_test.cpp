@@ -1,24 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include <qpa/qwindowsysteminterface.h>
-#include <QScreen>
 #include "app/main.h"
-
 #include "platform/beep.h"
-#include "platform/frameextents.h"
 #include "platform/hint.h"
 #include "platform/sizeconstraints.h"
-#include "platform/standinfonts.h"
+#include "tests/support/pictures.h"
 #include "tests/support/qtvalues.h"
+#include "tests/support/shownwindow.h"
 #include "ui_main.h"
 
 namespace {
@@ -30,15 +25,8 @@ using kelvo::test::kRed;
 struct WindowTest : testing::Test {
     std::unique_ptr<TForm1> window;
 
-    void SetUp() override {
-        kelvo::StandInFonts::install();
-        kelvo::StandInFonts::setApplicationFont(120);  // as the program starts
-        window = std::make_unique<TForm1>(120);
-        window->show();
-        // The first activation locks the size and focuses the first field.
-        QApplication::setActiveWindow(window.get());
-        QCoreApplication::processEvents();
-    }
+    // The first activation locks the size and focuses the first field.
+    void SetUp() override { window = kelvo::test::shownWindow(120); }
     const Ui::TForm1& c() const { return window->controls(); }
     std::vector<TRxSpinEdit*> fieldsTopToBottom() const {
         std::vector<TRxSpinEdit*> f{c().MessageLength, c().ChannelsCount, c().NotifyLength,
@@ -133,13 +121,8 @@ TEST_F(WindowTest, FieldsPaintEveryPixelOfTheirBox) {
         QImage image(field->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::magenta);
         field->render(&image, {}, {}, QWidget::RenderFlags());
-        int untouched = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                untouched += image.pixelColor(x, y) == QColor(Qt::magenta);
-            }
-        }
-        EXPECT_EQ(untouched, 0) << field->objectName().toStdString();
+        EXPECT_EQ(kelvo::test::countPixels(image, Qt::magenta), 0)
+            << field->objectName().toStdString();
     }
 }
 
@@ -292,200 +275,6 @@ TEST_F(WindowTest, TheExitButtonEndsTheEventLoop) {
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(window->isVisible());
-}
-
-}  // namespace
-
-namespace {
-
-// Records the window's size, and the time on a clock started with it, whenever any part of the
-// window is painted.
-struct PaintSizes : QObject {
-    explicit PaintSizes(QWidget* window) : window(window) {
-        qApp->installEventFilter(this);
-        clock.start();
-    }
-    QWidget* window;
-    QElapsedTimer clock;
-    std::vector<QSize> sizes;
-    std::vector<qint64> times;
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == window) {
-            sizes.push_back(window->size());
-            times.push_back(clock.elapsed());
-        }
-        return false;
-    }
-    bool waitForOne() {
-        return QTest::qWaitFor([&] { return !sizes.empty(); }, 3000);
-    }
-};
-
-// Stands for a window manager that never activates the window.
-struct NoActivation : QObject {
-    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
-};
-
-TEST(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
-    kelvo::StandInFonts::install();
-    TForm1 window(120);
-    NoActivation notYet;
-    window.installEventFilter(&notYet);
-    PaintSizes paints(&window);
-    window.show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(paints.sizes.empty()) << "painted before the first activation";
-    window.removeEventFilter(&notYet);
-    QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(paints.waitForOne());
-    ASSERT_EQ(window.height(), 337);  // locked
-    for (const QSize& s : paints.sizes) {
-        EXPECT_EQ(s, window.size());
-    }
-}
-
-TEST(FirstPaint, WithoutAnActivationTheWindowIsPaintedAfterAWhile) {
-    kelvo::StandInFonts::install();
-    TForm1 window(120);
-    NoActivation never;
-    window.installEventFilter(&never);
-    PaintSizes paints(&window);
-    window.show();
-    ASSERT_TRUE(paints.waitForOne());
-    EXPECT_EQ(paints.sizes.front(), QSize(346, 333));  // the design's size: not locked
-    constexpr qint64 kSlackMs = 300;  // how late a timer may fire on a busy machine
-    EXPECT_GE(paints.times.front(), TForm::kFirstPaintWaitMs);
-    EXPECT_LE(paints.times.front(), TForm::kFirstPaintWaitMs + kSlackMs);
-}
-
-// Stands for a window manager that states the frame when the test says, as kwin and fluxbox do
-// after mapping, or never (weston's X11 manager publishes none).
-struct ManagerFrame : kelvo::FrameExtents {
-    explicit ManagerFrame(QWidget* window) : FrameExtents(window) { latest = this; }
-    ~ManagerFrame() override { latest = nullptr; }
-    QMargins margins() const override { return frame; }
-    bool known() const override { return isKnown; }
-    void publish(const QMargins& f) {
-        frame = f;
-        isKnown = true;
-        emit changed();
-    }
-    QMargins frame;
-    bool isKnown = false;
-    static inline ManagerFrame* latest = nullptr;
-};
-
-struct LateFrame : testing::Test {
-    void SetUp() override {
-        kelvo::StandInFonts::install();
-        TForm::setFrameFollower([](QWidget* w) { return new ManagerFrame(w); });
-    }
-    void TearDown() override { TForm::setFrameFollower({}); }
-    // Where the rule puts the client of a window of the design's 346 x 333 in this frame.
-    static QPoint centredClient(const QMargins& f) {
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const QSize outer(346 + f.left() + f.right(), 333 + f.top() + f.bottom());
-        return {(screen.width() - outer.width()) / 2 + f.left(),
-                (screen.height() - outer.height()) / 2 + f.top()};
-    }
-};
-
-TEST_F(LateFrame, TheLockWaitsForTheFrameAndThePaintForBoth) {
-    TForm1 window(120);
-    PaintSizes paints(&window);
-    window.show();
-    ASSERT_NE(ManagerFrame::latest, nullptr);
-    QApplication::setActiveWindow(&window);
-    // Activated, well past the first paint's own wait, and still no frame: neither lock nor paint.
-    QTest::qWait(TForm::kFirstPaintWaitMs + 200);
-    EXPECT_TRUE(paints.sizes.empty()) << "painted before the frame was known";
-    EXPECT_EQ(window.Constraints().maxWidth(), 0) << "locked before the frame was known";
-    EXPECT_EQ(QApplication::focusWidget(), window.controls().MessageLength);
-    EXPECT_EQ(window.controls().MessageLength->selectedText(), QString("15"));
-    const QMargins frame(1, 20, 1, 1);  // left, top, right, bottom
-    ManagerFrame::latest->publish(frame);
-    ASSERT_TRUE(paints.waitForOne());
-    // Centred by the frame as stated, then locked by it: 348 outer, the height by the frame.
-    EXPECT_EQ(window.geometry().topLeft(), centredClient(frame));
-    EXPECT_EQ(window.width(), 348 - 2);
-    EXPECT_EQ(window.height(), 248 + 32 + 47 + 10);
-    EXPECT_EQ(window.Constraints().maxHeight(), 21 + 337);
-    for (const QSize& s : paints.sizes) {
-        EXPECT_EQ(s, window.size());
-    }
-}
-
-TEST_F(LateFrame, WithNoFramePublishedNoControlIsCutOff) {
-    TForm1 window(120);
-    window.show();
-    ManagerFrame::latest->publish({});
-    QApplication::setActiveWindow(&window);
-    QCoreApplication::processEvents();
-    const Ui::TForm1& c = window.controls();
-    EXPECT_EQ(window.width(), c.But2->x() + c.But2->width() + 10);
-    EXPECT_EQ(window.geometry().topLeft(), centredClient({}));
-}
-
-TEST_F(LateFrame, ASizeTheManagerForcesIsTakenBackUnpainted) {
-    TForm1 window(120);
-    window.show();
-    ManagerFrame::latest->publish({1, 20, 1, 1});
-    QApplication::setActiveWindow(&window);
-    PaintSizes paints(&window);
-    ASSERT_TRUE(paints.waitForOne());
-    const QRect locked = window.geometry();
-    // As fluxbox maximises a fixed window: the whole screen, minimum and maximum ignored.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    paints.sizes.clear();
-    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
-        window.windowHandle(), screen.adjusted(1, 20, -1, -1));
-    QTest::qWait(TForm::kRestoreWaitMs * 2);
-    EXPECT_EQ(window.geometry(), locked);
-    for (const QSize& s : paints.sizes) {
-        EXPECT_EQ(s, locked.size()) << "painted stretched";
-    }
-}
-
-class ScaledWindow : public testing::TestWithParam<int> {};
-
-TEST_P(ScaledWindow, NoCaptionIsCutOff) {
-    kelvo::StandInFonts::install();
-    TForm1 window(GetParam());
-    window.show();
-    window.FormActivate();
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->objectName().startsWith("Label")) {
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
-                << label->objectName().toStdString();
-        }
-    }
-    for (TLMDSpeedButton* button : window.findChildren<TLMDSpeedButton*>()) {
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->caption()) + 4, button->width())
-            << button->objectName().toStdString();
-    }
-    for (TRxSpinEdit* field : window.findChildren<TRxSpinEdit*>()) {
-        const QString widest = QString::number(static_cast<int>(field->maxValue()));
-        EXPECT_LE(field->fontMetrics().horizontalAdvance(widest), field->buttonRect().left() - 4)
-            << field->objectName().toStdString();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledWindow, testing::Values(120, 96, 144),
-                         [](const auto& info) { return std::to_string(info.param) + "ppi"; });
-
-TEST(ScaledWindow, At96PixelsPerInchTheDesignShrinksByThirteenSixteenths) {
-    kelvo::StandInFonts::install();
-    TForm1 window(96);
-    window.show();
-    window.FormActivate();
-    const Ui::TForm1& c = window.controls();
-    EXPECT_EQ(c.But2->geometry(), QRect(7, 172, 268, 26));
-    EXPECT_EQ(window.frameGeometry().width(), 7 + 268 + 10);
-    EXPECT_EQ(window.height(), 202 + 26 + 39 + 10);
-    EXPECT_EQ(c.MessageLength->font().pixelSize(), 12);  // 15 × 13/16 = 12.2
-    EXPECT_EQ(c.bExit->size(), QSize(32, 33));           // the glyph itself is never scaled
 }
 
 }  // namespace

@@ -42,13 +42,8 @@ void expectOneWholeCopy(const Painted& p, const QImage& tile, QSize area) {
     EXPECT_EQ(copy.source, QRectF(QPointF(0, 0), area));
     EXPECT_EQ(copy.mode, QPainter::CompositionMode_Source);  // pixels as they are
     ASSERT_EQ(copy.picture.size(), area);
-    for (int y = 0; y < area.height(); ++y) {
-        for (int x = 0; x < area.width(); ++x) {
-            ASSERT_EQ(QColor(copy.picture.pixel(x, y)),
-                      QColor(tile.pixel(x % tile.width(), y % tile.height())))
-                << "at " << x << ", " << y;
-        }
-    }
+    const auto wrong = kelvo::test::firstUntiledPixel(copy.picture, tile, area);
+    EXPECT_FALSE(wrong) << "at " << wrong->x() << ", " << wrong->y();
 }
 
 class WallpaperReachesTheCanvas : public testing::TestWithParam<CopyCase> {};

@@ -47,13 +47,8 @@ TEST_P(WallpaperTiling, EveryPixelIsTheTilePixelAtItsOffsetFromTheLastTileCorner
     control.resize(c.area);
     control.setBitmap(c.tile);
     const QImage shown = render(control);
-    const int w = c.tile.width(), h = c.tile.height();
-    for (int y = 0; y < c.area.height(); ++y) {
-        for (int x = 0; x < c.area.width(); ++x) {
-            ASSERT_EQ(QColor(shown.pixel(x, y)), QColor(c.tile.pixel(x % w, y % h)))
-                << "at " << x << ", " << y;
-        }
-    }
+    const auto wrong = kelvo::test::firstUntiledPixel(shown, c.tile, c.area);
+    EXPECT_FALSE(wrong) << "at " << wrong->x() << ", " << wrong->y();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -43,13 +43,17 @@ TEST(ScaleBox, EdgesAreScaledAndSizesLieBetweenThem) {
 }
 
 TEST(MsSansSerif, LineHeightsOfTheDesignFace) {
-    EXPECT_EQ(FormScaling::msSansSerifTextHeight(13), 16);  // the design, 120 ppi
-    EXPECT_EQ(FormScaling::msSansSerifTextHeight(10), 13);  // 96 ppi
-    EXPECT_EQ(FormScaling::msSansSerifTextHeight(-10), 13);
-    EXPECT_EQ(FormScaling::msSansSerifTextHeight(12), 13);  // no bitmap size of 12: the next lower
-    EXPECT_EQ(FormScaling::msSansSerifTextHeight(16), 20);  // 144 ppi
-    EXPECT_EQ(FormScaling::msSansSerifTextHeight(8), 13);
-    EXPECT_EQ(FormScaling::msSansSerifTextHeight(64), 74);  // past the largest, in proportion
+    struct Row {
+        int characterHeight, lineHeight;
+        const char* why;
+    };
+    for (const Row& r :
+         {Row{13, 16, "the design, 120 ppi"}, Row{10, 13, "96 ppi"},
+          Row{-10, 13, "a negative height, the same"},
+          Row{12, 13, "no bitmap size of 12: the next lower"}, Row{16, 20, "144 ppi"},
+          Row{8, 13, "below the smallest"}, Row{64, 74, "past the largest, in proportion"}}) {
+        EXPECT_EQ(FormScaling::msSansSerifTextHeight(r.characterHeight), r.lineHeight) << r.why;
+    }
 }
 
 }  // namespace

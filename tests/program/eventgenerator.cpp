@@ -3,7 +3,7 @@
 #include <QKeySequence>
 #include <sstream>
 
-#include "tests/program/hugetext.h"
+#include "tests/support/hugetext.h"
 
 namespace kelvo::test {
 

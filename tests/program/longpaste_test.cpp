@@ -6,38 +6,18 @@
 #include <ostream>
 #include <random>
 
-#include "tests/program/hugetext.h"
 #include "tests/program/programwindow.h"
 #include "tests/program/referencerules.h"
+#include "tests/support/hugetext.h"
 #include "tests/support/namedrow.h"
 #include "tests/support/qtvalues.h"
 
 namespace kelvo::test {
 namespace {
 
-QString digits(std::mt19937_64& rng) {
-    QString s(kHugeTextLength, u'0');
-    for (QChar& c : s) {
-        c = QChar(u'0' + static_cast<int>(rng() % 10));
-    }
-    s[0] = u'9';
-    return s;
-}
-
-// Letters, Cyrillic, signs, blanks and digits in no order that spells a number.
-QString junk(std::mt19937_64& rng) {
-    const QString alphabet = QStringLiteral("0123456789+-$x ,.abcXYZжЖюЮ\t");
-    QString s(kHugeTextLength, u' ');
-    for (QChar& c : s) {
-        c = alphabet[static_cast<int>(rng() % alphabet.size())];
-    }
-    s[0] = u'ж';
-    return s;
-}
-
 struct Row : kelvo::test::NamedRow {
     int field;
-    QString (*make)(std::mt19937_64&);
+    bool digits;  // or junk
 };
 
 long double& valueOf(Values& v, int field) {
@@ -50,7 +30,7 @@ class LongPaste : public testing::TestWithParam<Row> {
 protected:
     void SetUp() override {
         std::mt19937_64 rng(GetParam().field);
-        text = GetParam().make(rng);
+        text = hugeText(rng, GetParam().digits);
         field = w.field(GetParam().field);
     }
     // Replaces the whole text of the field with the long one, as the operator would.
@@ -102,11 +82,11 @@ TEST_P(LongPaste, LeavingKeepsItAndAStepCountsFromOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pastes, LongPaste,
-                         testing::Values(Row{"DigitsIntoRingLength", kRing, digits},
-                                         Row{"DigitsIntoAbonentsCount", kAbonents, digits},
-                                         Row{"JunkIntoMessageLength", kMessage, junk},
-                                         Row{"JunkIntoChannelsCount", kChannels, junk},
-                                         Row{"DigitsIntoNotifyLength", kNotify, digits}),
+                         testing::Values(Row{"DigitsIntoRingLength", kRing, true},
+                                         Row{"DigitsIntoAbonentsCount", kAbonents, true},
+                                         Row{"JunkIntoMessageLength", kMessage, false},
+                                         Row{"JunkIntoChannelsCount", kChannels, false},
+                                         Row{"DigitsIntoNotifyLength", kNotify, true}),
                          kelvo::test::rowName);
 
 }  // namespace

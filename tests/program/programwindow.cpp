@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/standinfonts.h"
+#include "tests/support/shownwindow.h"
 #include "ui_main.h"
 
 namespace kelvo::test {
@@ -64,14 +64,10 @@ private:
 }  // namespace
 
 ProgramWindow::ProgramWindow() {
-    kelvo::StandInFonts::install();
     previousBeep_ = kelvo::Beep::setHook([this] { ++beeps_; });
-    form_ = std::make_unique<TForm1>(120);
+    form_ = shownWindow(120);
     const Ui::TForm1& c = form_->controls();
     fields_ = {c.RingLength, c.MessageLength, c.AbonentsCount, c.ChannelsCount, c.NotifyLength};
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    QCoreApplication::processEvents();
 }
 
 ProgramWindow::~ProgramWindow() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <optional>
 
 namespace kelvo::test {
 
@@ -36,6 +40,21 @@ inline QImage filledTarget(QSize size) {
     QImage target(size, QImage::Format_RGB32);
     target.fill(qRgb(1, 254, 3));
     return target;
+}
+
+// The first pixel, in reading order, of a picture's top-left area that is not the pixel of the tile
+// laid from the origin at that place; none when the area is the tile repeated.
+inline std::optional<QPoint> firstUntiledPixel(const QImage& picture, const QImage& tile,
+                                               QSize area) {
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            if (QColor(picture.pixel(x, y)) !=
+                QColor(tile.pixel(x % tile.width(), y % tile.height()))) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace kelvo::test

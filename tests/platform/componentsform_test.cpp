@@ -12,14 +12,14 @@
 namespace {
 
 // A form definition sets the controls through their properties, as the window's form will.
-class FormTest : public testing::Test {
+class ComponentsFormTest : public testing::Test {
 protected:
     void SetUp() override { ui.setupUi(&form); }
     QWidget form;
     Ui::ComponentsForm ui;
 };
 
-TEST_F(FormTest, TheFieldTakesItsRangeValueColourAndNameFromTheForm) {
+TEST_F(ComponentsFormTest, TheFieldTakesItsRangeValueColourAndNameFromTheForm) {
     EXPECT_EQ(ui.ChannelsCount->minValue(), 1);
     EXPECT_EQ(ui.ChannelsCount->maxValue(), 36);
     EXPECT_EQ(ui.ChannelsCount->text(), "4");
@@ -33,7 +33,7 @@ TEST_F(FormTest, TheFieldTakesItsRangeValueColourAndNameFromTheForm) {
     EXPECT_EQ(ui.ChannelsCount->text(), "36");
 }
 
-TEST_F(FormTest, TheButtonsTakeTheirLookCaptionAndHintFromTheForm) {
+TEST_F(ComponentsFormTest, TheButtonsTakeTheirLookCaptionAndHintFromTheForm) {
     EXPECT_EQ(ui.But2->buttonStyle(), TLMDSpeedButton::ubsWin31);
     EXPECT_EQ(ui.bExit->buttonStyle(), TLMDSpeedButton::ubsDelphiFlat);
     EXPECT_EQ(ui.But2->caption(), "Рассчитать количество каналов");

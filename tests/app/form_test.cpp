@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTest>
+#include <vector>
+
+#include <qpa/qwindowsysteminterface.h>
+#include "app/main.h"
+#include "platform/frameextents.h"
+#include "platform/standinfonts.h"
+#include "ui_main.h"
+
+// TForm's first paint, held until the first activation and the manager's frame, and a size the
+// manager forces taken back: on the program's window, whose first activation locks its size.
+namespace {
+
+// Records the window's size, and the time on a clock started with it, whenever any part of the
+// window is painted.
+struct PaintSizes : QObject {
+    explicit PaintSizes(QWidget* window) : window(window) {
+        qApp->installEventFilter(this);
+        clock.start();
+    }
+    QWidget* window;
+    QElapsedTimer clock;
+    std::vector<QSize> sizes;
+    std::vector<qint64> times;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window) {
+            sizes.push_back(window->size());
+            times.push_back(clock.elapsed());
+        }
+        return false;
+    }
+    bool waitForOne() {
+        return QTest::qWaitFor([&] { return !sizes.empty(); }, 3000);
+    }
+};
+
+// Stands for a window manager that never activates the window.
+struct NoActivation : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+};
+
+// The program's window, painted under a manager that does not activate it (yet).
+struct FirstPaint : testing::Test {
+    struct Fonts {
+        Fonts() { kelvo::StandInFonts::install(); }
+    } fonts;
+    FirstPaint() { window.installEventFilter(&notYet); }
+    TForm1 window{120};
+    NoActivation notYet;
+    PaintSizes paints{&window};
+};
+
+TEST_F(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paints.sizes.empty()) << "painted before the first activation";
+    window.removeEventFilter(&notYet);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(paints.waitForOne());
+    ASSERT_EQ(window.height(), 337);  // locked
+    for (const QSize& s : paints.sizes) {
+        EXPECT_EQ(s, window.size());
+    }
+}
+
+TEST_F(FirstPaint, WithoutAnActivationTheWindowIsPaintedAfterAWhile) {
+    window.show();
+    ASSERT_TRUE(paints.waitForOne());
+    EXPECT_EQ(paints.sizes.front(), QSize(346, 333));  // the design's size: not locked
+    constexpr qint64 kSlackMs = 300;  // how late a timer may fire on a busy machine
+    EXPECT_GE(paints.times.front(), TForm::kFirstPaintWaitMs);
+    EXPECT_LE(paints.times.front(), TForm::kFirstPaintWaitMs + kSlackMs);
+}
+
+// Stands for a window manager that states the frame when the test says, as kwin and fluxbox do
+// after mapping, or never (weston's X11 manager publishes none).
+struct ManagerFrame : kelvo::FrameExtents {
+    explicit ManagerFrame(QWidget* window) : FrameExtents(window) { latest = this; }
+    ~ManagerFrame() override { latest = nullptr; }
+    QMargins margins() const override { return frame; }
+    bool known() const override { return isKnown; }
+    void publish(const QMargins& f) {
+        frame = f;
+        isKnown = true;
+        emit changed();
+    }
+    QMargins frame;
+    bool isKnown = false;
+    static inline ManagerFrame* latest = nullptr;
+};
+
+struct LateFrame : testing::Test {
+    void SetUp() override {
+        kelvo::StandInFonts::install();
+        TForm::setFrameFollower([](QWidget* w) { return new ManagerFrame(w); });
+    }
+    void TearDown() override { TForm::setFrameFollower({}); }
+    // Where the rule puts the client of a window of the design's 346 x 333 in this frame.
+    static QPoint centredClient(const QMargins& f) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QSize outer(346 + f.left() + f.right(), 333 + f.top() + f.bottom());
+        return {(screen.width() - outer.width()) / 2 + f.left(),
+                (screen.height() - outer.height()) / 2 + f.top()};
+    }
+};
+
+TEST_F(LateFrame, TheLockWaitsForTheFrameAndThePaintForBoth) {
+    TForm1 window(120);
+    PaintSizes paints(&window);
+    window.show();
+    ASSERT_NE(ManagerFrame::latest, nullptr);
+    QApplication::setActiveWindow(&window);
+    // Activated, well past the first paint's own wait, and still no frame: neither lock nor paint.
+    QTest::qWait(TForm::kFirstPaintWaitMs + 200);
+    EXPECT_TRUE(paints.sizes.empty()) << "painted before the frame was known";
+    EXPECT_EQ(window.Constraints().maxWidth(), 0) << "locked before the frame was known";
+    EXPECT_EQ(QApplication::focusWidget(), window.controls().MessageLength);
+    EXPECT_EQ(window.controls().MessageLength->selectedText(), QString("15"));
+    const QMargins frame(1, 20, 1, 1);  // left, top, right, bottom
+    ManagerFrame::latest->publish(frame);
+    ASSERT_TRUE(paints.waitForOne());
+    // Centred by the frame as stated, then locked by it: 348 outer, the height by the frame.
+    EXPECT_EQ(window.geometry().topLeft(), centredClient(frame));
+    EXPECT_EQ(window.width(), 348 - 2);
+    EXPECT_EQ(window.height(), 248 + 32 + 47 + 10);
+    EXPECT_EQ(window.Constraints().maxHeight(), 21 + 337);
+    for (const QSize& s : paints.sizes) {
+        EXPECT_EQ(s, window.size());
+    }
+}
+
+TEST_F(LateFrame, WithNoFramePublishedNoControlIsCutOff) {
+    TForm1 window(120);
+    window.show();
+    ManagerFrame::latest->publish({});
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    const Ui::TForm1& c = window.controls();
+    EXPECT_EQ(window.width(), c.But2->x() + c.But2->width() + 10);
+    EXPECT_EQ(window.geometry().topLeft(), centredClient({}));
+}
+
+TEST_F(LateFrame, ASizeTheManagerForcesIsTakenBackUnpainted) {
+    TForm1 window(120);
+    window.show();
+    ManagerFrame::latest->publish({1, 20, 1, 1});
+    QApplication::setActiveWindow(&window);
+    PaintSizes paints(&window);
+    ASSERT_TRUE(paints.waitForOne());
+    const QRect locked = window.geometry();
+    // As fluxbox maximises a fixed window: the whole screen, minimum and maximum ignored.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    paints.sizes.clear();
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+        window.windowHandle(), screen.adjusted(1, 20, -1, -1));
+    QTest::qWait(TForm::kRestoreWaitMs * 2);
+    EXPECT_EQ(window.geometry(), locked);
+    for (const QSize& s : paints.sizes) {
+        EXPECT_EQ(s, locked.size()) << "painted stretched";
+    }
+}
+
+}  // namespace

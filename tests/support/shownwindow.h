@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+#include "app/main.h"
+#include "platform/standinfonts.h"
+
+namespace kelvo::test {
+
+// The window as the program starts it on a screen of screenPpi pixels per inch: the stand-in
+// faces and the application font set, built, shown and activated once, which locks its size and
+// gives the first field the keyboard. For the tests that link the window (kelvo_app).
+inline std::unique_ptr<TForm1> shownWindow(int screenPpi = 120) {
+    kelvo::StandInFonts::install();
+    kelvo::StandInFonts::setApplicationFont(screenPpi);
+    auto window = std::make_unique<TForm1>(screenPpi);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
+    return window;
+}
+
+}  // namespace kelvo::test
