@@ -1,5 +1,8 @@
 #include "app/main.h"
 
+#include <array>
+#include <cstddef>
+
 #include "platform/spineditaccessible.h"
 #include "ui_main.h"
 
@@ -20,23 +23,37 @@ TForm1::~TForm1() {
     }
 }
 
+TRxSpinEdit* TForm1::field(kelvo::Field field) const {
+    const std::array<TRxSpinEdit*, kelvo::kFieldCount> byLetter{
+        ui_->RingLength, ui_->MessageLength, ui_->AbonentsCount, ui_->ChannelsCount,
+        ui_->NotifyLength};
+    return byLetter[kelvo::index(field)];
+}
+
+TLMDSpeedButton* TForm1::button(kelvo::Command command) const {
+    // In the order of kelvo::kCommands; the form binds each button's click to its handler.
+    const std::array<TLMDSpeedButton*, kelvo::kCommands.size()> buttons{ui_->But1, ui_->But2,
+                                                                        ui_->But3};
+    return buttons[static_cast<std::size_t>(command)];
+}
+
 // A screen reader hears the answer where it was written; a command abandoned says nothing.
-void TForm1::But1Click() {
-    if (calc_->calculateNotifyLength()) {
-        kelvo::SpinEditAccessible::announceValue(ui_->NotifyLength);
+void TForm1::runCommand(kelvo::Command command) {
+    if (calc_->calculate(command)) {
+        kelvo::SpinEditAccessible::announceValue(field(kelvo::targetOf(command)));
     }
+}
+
+void TForm1::But1Click() {
+    runCommand(kelvo::Command::NotifyLength);
 }
 
 void TForm1::But2Click() {
-    if (calc_->calculateChannelsCount()) {
-        kelvo::SpinEditAccessible::announceValue(ui_->ChannelsCount);
-    }
+    runCommand(kelvo::Command::ChannelsCount);
 }
 
 void TForm1::But3Click() {
-    if (calc_->calculateAbonentsCount()) {
-        kelvo::SpinEditAccessible::announceValue(ui_->AbonentsCount);
-    }
+    runCommand(kelvo::Command::AbonentsCount);
 }
 
 void TForm1::MessageLengthChange() {
@@ -52,15 +69,18 @@ void TForm1::FormActivate() {
     }
     sizeLocked_ = true;
     const Ui::TForm1& c = *ui_;
-    Constraints().setMaxWidth(c.But2->x() + c.But2->width() + 10);
+    // The outer width, with no allowance for the frame as the height has: by design the client
+    // ends the frame's width short of the buttons' right edge plus the margin.
+    Constraints().setMaxWidth(c.But2->x() + c.But2->width() + kButtonsRightMargin);
     Constraints().setMinWidth(Constraints().maxWidth());
     Constraints().setMaxHeight((Height() - ClientHeight()) + c.But3->y() + c.But3->height() +
-                               c.Panel1->height() + 10);
+                               c.Panel1->height() + kPanelGap);
     Constraints().setMinHeight(Constraints().maxHeight());
 }
 
 void TForm1::Panel1Resize() {
-    ui_->bExit->move(ui_->Panel1->ClientWidth() - ui_->bExit->width() - 10, ui_->bExit->y());
+    ui_->bExit->move(ui_->Panel1->ClientWidth() - ui_->bExit->width() - kExitRightMargin,
+                     ui_->bExit->y());
 }
 
 void TForm1::bExitClick() {

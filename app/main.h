@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "calc/command.h"
 #include "calc/notifycalculator.h"
 #include "platform/form.h"
 #include "platform/formloader.h"
@@ -9,6 +10,8 @@
 namespace Ui {
 class TForm1;
 }
+class TLMDSpeedButton;
+class TRxSpinEdit;
 
 // The calculator's one window. Everything on it comes from its form definition; this class holds
 // the handlers of its events.
@@ -23,6 +26,15 @@ public:
 
     // The controls of the form, by their names in the form definition.
     const Ui::TForm1& controls() const { return *ui_; }
+    // The field of a letter of the formulas, and the button whose click runs a command.
+    TRxSpinEdit* field(kelvo::Field field) const;
+    TLMDSpeedButton* button(kelvo::Command command) const;
+
+    // The design's margins, in plain pixels at every resolution: right of the calculation
+    // buttons, between the last of them and the bottom panel, and right of the exit button.
+    static constexpr int kButtonsRightMargin = 10;
+    static constexpr int kPanelGap = 10;
+    static constexpr int kExitRightMargin = 10;
 
 public slots:
     void But1Click();
@@ -34,11 +46,14 @@ public slots:
     void bExitClick();
 
 private:
+    void runCommand(kelvo::Command command);
+
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<kelvo::NotifyCalculator> calc_;
     // The window takes its final size once, on its first activation.
     bool sizeLocked_ = false;
 };
 
-// The program's main window while it exists.
+// The program's main window while it exists: set by the program block as the window was designed,
+// though nothing reads it (the handlers reach the window through `this`).
 extern TForm1* Form1;

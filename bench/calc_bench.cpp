@@ -34,7 +34,7 @@ void BM_CommandEndToEnd(benchmark::State& state) {
         // Alternate the input so that every write really changes the text.
         channels.setText(flip ? "4" : "5");
         flip = !flip;
-        benchmark::DoNotOptimize(calc.calculateNotifyLength());
+        benchmark::DoNotOptimize(calc.calculate(kelvo::Command::NotifyLength));
     }
 }
 BENCHMARK(BM_CommandEndToEnd);

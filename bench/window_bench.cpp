@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTest>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <random>
 
@@ -38,20 +40,21 @@ QString longText(bool digits) {
     return s;
 }
 
-TLMDSpeedButton* commandButton(const Ui::TForm1& c, int command) {
-    return command == 0 ? c.But1 : command == 1 ? c.But2 : c.But3;
+// The button of a command by its place in kelvo::kCommands, as the benchmarks number them.
+TLMDSpeedButton* commandButton(const TForm1& window, std::int64_t command) {
+    return window.button(kelvo::kCommands.at(static_cast<std::size_t>(command)).command);
 }
 
 void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-// Arguments: 1 for digits, 0 for junk; the command (0: But1, 1: But2, 2: But3).
+// Arguments: 1 for digits, 0 for junk; the command (0: But1, 1: But2, 2: But3, as kCommands).
 void BM_PasteMiBThenCommand(benchmark::State& state) {
     auto window = shownWindow();
     const Ui::TForm1& c = window->controls();
     QGuiApplication::clipboard()->setText(longText(state.range(0) != 0));
-    TLMDSpeedButton* button = commandButton(c, static_cast<int>(state.range(1)));
+    TLMDSpeedButton* button = commandButton(*window, state.range(1));
     c.ChannelsCount->setFocus();
     for (auto _ : state) {
         QTest::keyClick(c.ChannelsCount, Qt::Key_A, Qt::ControlModifier);
@@ -70,7 +73,7 @@ BENCHMARK(BM_PasteMiBThenCommand)
 void BM_CommandToRepaintedAnswer(benchmark::State& state) {
     auto window = shownWindow();
     const Ui::TForm1& c = window->controls();
-    TLMDSpeedButton* button = commandButton(c, static_cast<int>(state.range(0)));
+    TLMDSpeedButton* button = commandButton(*window, state.range(0));
     const std::array<TRxSpinEdit*, 3> shown{c.AbonentsCount, c.ChannelsCount, c.NotifyLength};
     QImage image(c.AbonentsCount->size(), QImage::Format_ARGB32_Premultiplied);
     int ring = 30;

@@ -6,17 +6,34 @@
 
 namespace kelvo {
 
+namespace {
+
+// The run's length is in minutes, the two times in seconds.
+constexpr long double kSecondsPerMinute = 60;
+
+// Every step of a command runs under one guard: whatever fails, the command is dropped silently.
+template <typename Steps>
+bool guarded(Steps steps) {
+    try {
+        return steps();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 long double NotifyCalculator::notifyMinutes(long double r, long double m, long double a,
                                             long double c) {
-    return ((r + m) * a) / c / 60;
+    return ((r + m) * a) / c / kSecondsPerMinute;
 }
 
 long double NotifyCalculator::channels(long double r, long double m, long double a, long double n) {
-    return ((r + m) * a) / (n * 60);
+    return ((r + m) * a) / (n * kSecondsPerMinute);
 }
 
 long double NotifyCalculator::abonents(long double r, long double m, long double c, long double n) {
-    return ((n * 60) * c) / (r + m);
+    return ((n * kSecondsPerMinute) * c) / (r + m);
 }
 
 std::optional<std::int64_t> NotifyCalculator::roundResult(long double q) {
@@ -32,47 +49,33 @@ std::optional<std::int64_t> NotifyCalculator::roundResult(long double q) {
     return static_cast<std::int64_t>(rounded);
 }
 
-namespace {
-
-// Every step of a command runs under one guard: whatever fails, the command is dropped silently.
-template <typename Steps>
-bool guarded(Steps steps) {
-    try {
-        return steps();
-    } catch (...) {
-        return false;
+long double NotifyCalculator::solve(Command command,
+                                    const std::array<long double, kFieldCount>& v) {
+    const long double r = v[index(Field::Ring)];
+    const long double m = v[index(Field::Message)];
+    const long double a = v[index(Field::Abonents)];
+    const long double c = v[index(Field::Channels)];
+    const long double n = v[index(Field::Notify)];
+    switch (command) {
+        case Command::NotifyLength:
+            return notifyMinutes(r, m, a, c);
+        case Command::ChannelsCount:
+            return channels(r, m, a, n);
+        case Command::AbonentsCount:
+            return abonents(r, m, c, n);
     }
+    return 0;
 }
 
-}  // namespace
-
-bool NotifyCalculator::calculateNotifyLength() {
-    return guarded([this] {
-        const long double a = f_.abonentsCount.value();
-        const long double m = f_.messageLength.value();
-        const long double r = f_.ringLength.value();
-        const long double c = f_.channelsCount.value();
-        return finish(f_.notifyLength, notifyMinutes(r, m, a, c));
-    });
-}
-
-bool NotifyCalculator::calculateChannelsCount() {
-    return guarded([this] {
-        const long double a = f_.abonentsCount.value();
-        const long double m = f_.messageLength.value();
-        const long double r = f_.ringLength.value();
-        const long double n = f_.notifyLength.value();
-        return finish(f_.channelsCount, channels(r, m, a, n));
-    });
-}
-
-bool NotifyCalculator::calculateAbonentsCount() {
-    return guarded([this] {
-        const long double n = f_.notifyLength.value();
-        const long double c = f_.channelsCount.value();
-        const long double m = f_.messageLength.value();
-        const long double r = f_.ringLength.value();
-        return finish(f_.abonentsCount, abonents(r, m, c, n));
+bool NotifyCalculator::calculate(Command command) {
+    const CommandRule& rule = ruleOf(command);
+    return guarded([this, &rule] {
+        // Only the four fields the command reads are read, in its order; the fifth stays 0.
+        std::array<long double, kFieldCount> v{};
+        for (const Field field : rule.reads) {
+            v[index(field)] = f_[field].value();
+        }
+        return finish(f_[rule.target], solve(rule.command, v));
     });
 }
 

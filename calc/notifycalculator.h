@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
+#include "calc/command.h"
 #include "calc/fieldcontract.h"
 
 namespace kelvo {
@@ -14,6 +16,13 @@ struct NotifyFields {
     FieldContract& abonentsCount;  // A, subscribers
     FieldContract& channelsCount;  // C, channels
     FieldContract& notifyLength;   // N, minutes
+
+    // The field of a letter.
+    FieldContract& operator[](Field field) const {
+        const std::array<FieldContract*, kFieldCount> byLetter{
+            &ringLength, &messageLength, &abonentsCount, &channelsCount, &notifyLength};
+        return *byLetter[index(field)];
+    }
 };
 
 // The three commands that solve a notification run for one quantity, and the result highlight:
@@ -22,10 +31,8 @@ class NotifyCalculator {
 public:
     explicit NotifyCalculator(const NotifyFields& fields) : f_(fields) {}
 
-    // Each command returns false when it was abandoned; nothing was then written or recoloured.
-    bool calculateNotifyLength();
-    bool calculateChannelsCount();
-    bool calculateAbonentsCount();
+    // Runs one command; false when it was abandoned, and nothing was then written or recoloured.
+    bool calculate(Command command);
 
     // Any change of text in any field: the three writable fields turn blue.
     void clearHighlight();
@@ -40,6 +47,7 @@ public:
     static std::optional<std::int64_t> roundResult(long double q);
 
 private:
+    static long double solve(Command command, const std::array<long double, kFieldCount>& v);
     bool finish(FieldContract& target, long double q);
 
     NotifyFields f_;

@@ -5,13 +5,15 @@
 #include "platform/bitblt.h"
 
 TRyxWallPaperBMP::TRyxWallPaperBMP(QWidget* parent) : TGraphicControl(parent) {
-    // Every pixel is painted, so the parent need not paint beneath.
+    // Every pixel is painted, so the parent need not paint beneath. An empty tile paints nothing
+    // at all (see Paint): the design keeps the flag even then.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAlign(alClient);
     tile_ = std::make_unique<TBitmap>();
 }
 
 TRyxWallPaperBMP::~TRyxWallPaperBMP() {
+    // The design frees the tile here; the member alone would do the same a moment later.
     tile_.reset();
 }
 
@@ -58,6 +60,7 @@ void TRyxWallPaperBMP::Paint() {
     TBitmap buffer;
     buffer.setHeight(H);
     buffer.setWidth(W);
+    // An empty tile draws nothing at all, not even the background, as designed.
     if (tile_->width() <= 0 || tile_->height() <= 0) {
         return;
     }

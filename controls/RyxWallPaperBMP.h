@@ -9,6 +9,7 @@
 // composed off screen and shown in one copy.
 class TRyxWallPaperBMP : public TGraphicControl {
     Q_OBJECT
+    // Align is TGraphicControl's own, published again to keep the designed list of properties.
     Q_PROPERTY(kelvo::TAlign Align READ align WRITE setAlign)
     Q_PROPERTY(QPixmap Bitmap READ bitmap WRITE setBitmap STORED true)
     Q_PROPERTY(int Height READ height WRITE setHeight)

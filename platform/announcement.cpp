@@ -3,16 +3,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "platform/accessiblefactory.h"
+
 namespace kelvo {
 
 namespace {
 
-QAccessibleInterface* createFor(const QString& key, QObject* object) {
-    if (key != QLatin1String("kelvo::Announcement")) {
-        return nullptr;
-    }
-    auto* announcement = qobject_cast<Announcement*>(object);
-    return announcement ? new QAccessibleWidget(announcement, QAccessible::Notification) : nullptr;
+QAccessibleInterface* notification(Announcement* announcement) {
+    return new QAccessibleWidget(announcement, QAccessible::Notification);
 }
 
 }  // namespace
@@ -33,8 +31,7 @@ Announcement& Announcement::of(QWidget& window) {
 }
 
 void Announcement::install() {
-    static const bool installed = (QAccessible::installFactory(createFor), true);
-    (void)installed;
+    installAccessibleFactory<Announcement, notification>();
 }
 
 void Announcement::say(const QString& sentence) {

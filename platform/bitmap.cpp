@@ -1,7 +1,6 @@
 #include "platform/bitmap.h"
 
 #include <QPainter>
-#include <QPixmap>
 
 #include <utility>
 
@@ -89,10 +88,6 @@ void TBitmap::assign(const QImage& source) {
     image_ = source.copy();
     width_ = source.width();
     height_ = source.height();
-}
-
-void TBitmap::assign(const QPixmap& source) {
-    assign(source.toImage());
 }
 
 void TBitmap::convertTo(QImage::Format format) {

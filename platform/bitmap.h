@@ -5,7 +5,6 @@
 #include <memory>
 
 class QPainter;
-class QPixmap;
 
 // A picture with its own size and a canvas to draw on. Width and height are kept apart from the
 // pixels, so a bitmap can be W x 0 (no pixels) and still report its width.
@@ -28,7 +27,6 @@ public:
     // Copies a picture in its own pixel format (8-bit palette pictures stay so).
     void assign(const TBitmap& source);
     void assign(const QImage& source);
-    void assign(const QPixmap& source);
 
     // Recodes the pixels, e.g. to the screen's format so that copies from it need no conversion.
     void convertTo(QImage::Format format);

@@ -10,19 +10,16 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "platform/accessiblefactory.h"
 #include "platform/announcement.h"
 #include "platform/formaccessible.h"
 #include "platform/frameextents.h"
 
 namespace {
 
-// Installed as the application starts, before any window exists (Qt keeps the interface it
-// builds first): a form is a frame to a screen reader, and can announce.
-void installAccessible() {
-    kelvo::FormAccessible::install();
-    kelvo::Announcement::install();
-}
-Q_COREAPP_STARTUP_FUNCTION(installAccessible)
+// A form is a frame to a screen reader, and can announce.
+[[maybe_unused]] const bool kAccessible = kelvo::installAtStart(&kelvo::FormAccessible::install) &&
+                                          kelvo::installAtStart(&kelvo::Announcement::install);
 
 TForm::FrameFollower& frameFollower() {
     static TForm::FrameFollower follower;

@@ -53,7 +53,8 @@ public:
     void setTextHeight(int h) { textHeight_ = h; }
 
     TSizeConstraints& Constraints() { return constraints_; }
-    // Outer height, caption bar and frame included, and the height inside them.
+    // The design's names, not Qt's: Height() is the outer height, caption bar and frame
+    // included; ClientHeight() the height inside them, which is Qt's height().
     int Height() const;
     int ClientHeight() const { return height(); }
 

@@ -2,18 +2,16 @@
 
 #include <QAccessible>
 
+#include "platform/accessiblefactory.h"
 #include "platform/form.h"
 
 namespace kelvo {
 
 namespace {
 
-QAccessibleInterface* createFor(const QString& key, QObject* object) {
-    if (key != QLatin1String("TForm")) {
-        return nullptr;
-    }
-    auto* form = qobject_cast<TForm*>(object);
-    return form && form->isWindow() ? new FormAccessible(form) : nullptr;
+// Only a form shown as a window of its own is a frame.
+QAccessibleInterface* frame(TForm* form) {
+    return form->isWindow() ? new FormAccessible(form) : nullptr;
 }
 
 }  // namespace
@@ -21,8 +19,7 @@ QAccessibleInterface* createFor(const QString& key, QObject* object) {
 FormAccessible::FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
 void FormAccessible::install() {
-    static const bool installed = (QAccessible::installFactory(createFor), true);
-    (void)installed;
+    installAccessibleFactory<TForm, frame>();
 }
 
 QAccessibleInterface* FormAccessible::childAt(int x, int y) const {

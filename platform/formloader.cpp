@@ -31,6 +31,7 @@ void FormLoader::load(TForm& form, int screenPpi) {
 
 int FormLoader::screenPixelsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
+    // Without a screen, the usual desktop resolution.
     return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 

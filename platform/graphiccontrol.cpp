@@ -1,18 +1,15 @@
 #include "platform/graphiccontrol.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 
+#include "platform/accessiblefactory.h"
 #include "platform/graphiccontrolaccessible.h"
 
 namespace {
 
-// Installed as the application starts: Qt keeps the interface it builds first for a control.
-void installAccessible() {
-    kelvo::GraphicControlAccessible::install();
-}
-Q_COREAPP_STARTUP_FUNCTION(installAccessible)
+[[maybe_unused]] const bool kAccessible =
+    kelvo::installAtStart(&kelvo::GraphicControlAccessible::install);
 
 }  // namespace
 

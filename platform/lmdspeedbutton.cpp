@@ -1,24 +1,19 @@
 #include "platform/lmdspeedbutton.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/accessiblefactory.h"
+#include "platform/classicgreys.h"
 #include "platform/speedbuttonaccessible.h"
 
 namespace {
 
-const QColor kBevelShadow(128, 128, 128);
-
-// Installed as the application starts, before any control exists: an interface that Qt builds
-// for a control is kept for its life, so a control made earlier would keep the plain widget's.
-void installAccessible() {
-    kelvo::SpeedButtonAccessible::install();
-}
-Q_COREAPP_STARTUP_FUNCTION(installAccessible)
+[[maybe_unused]] const bool kAccessible =
+    kelvo::installAtStart(&kelvo::SpeedButtonAccessible::install);
 
 }  // namespace
 
@@ -94,8 +89,8 @@ void TLMDSpeedButton::drawWin31(QPainter& p, bool down) const {
         return;
     }
     for (int i = 0; i < 2; ++i) {
-        p.fillRect(1 + i, h - 2 - i, w - 2 - 2 * i, 1, kBevelShadow);
-        p.fillRect(w - 2 - i, 1 + i, 1, h - 2 - 2 * i, kBevelShadow);
+        p.fillRect(1 + i, h - 2 - i, w - 2 - 2 * i, 1, kelvo::kClassicShadow);
+        p.fillRect(w - 2 - i, 1 + i, 1, h - 2 - 2 * i, kelvo::kClassicShadow);
         p.fillRect(1 + i, 1 + i, w - 3 - 2 * i, 1, Qt::white);
         p.fillRect(1 + i, 1 + i, 1, h - 3 - 2 * i, Qt::white);
     }
@@ -111,8 +106,8 @@ void TLMDSpeedButton::drawFlat(QPainter& p, bool down) const {
     const int h = height();
     p.setPen(Qt::black);
     p.drawRect(0, 0, w - 1, h - 1);
-    const QColor topLeft = down ? kBevelShadow : QColor(Qt::white);
-    const QColor bottomRight = down ? QColor(Qt::white) : kBevelShadow;
+    const QColor topLeft = down ? kelvo::kClassicShadow : QColor(Qt::white);
+    const QColor bottomRight = down ? QColor(Qt::white) : kelvo::kClassicShadow;
     p.fillRect(1, h - 2, w - 2, 1, bottomRight);
     p.fillRect(w - 2, 1, 1, h - 2, bottomRight);
     p.fillRect(1, 1, w - 3, 1, topLeft);

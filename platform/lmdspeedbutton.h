@@ -34,7 +34,6 @@ public:
     UserButtonStyle buttonStyle() const { return style_; }
     void setButtonStyle(UserButtonStyle style);
 
-    bool isHovered() const { return hovered_; }
     // Pressed and the mouse still over it: the pushed-in look.
     bool isDown() const { return pressed_ && hovered_; }
     kelvo::Hint& hintControl() { return hint_; }

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/classicgreys.h"
+
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
@@ -29,7 +31,7 @@ void TPanel::paintEvent(QPaintEvent*) {
     p.setPen(Qt::white);
     p.drawLine(0, 0, r, 0);
     p.drawLine(0, 0, 0, b);
-    p.setPen(QColor(128, 128, 128));
+    p.setPen(kelvo::kClassicShadow);
     p.drawLine(0, b, r, b);
     p.drawLine(r, 0, r, b);
 }

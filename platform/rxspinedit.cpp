@@ -1,7 +1,6 @@
 #include "platform/rxspinedit.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
@@ -12,15 +11,21 @@
 #include <string>
 
 #include "calc/fieldtext.h"
+#include "platform/accessiblefactory.h"
 #include "platform/beep.h"
+#include "platform/classicgreys.h"
 #include "platform/spineditaccessible.h"
 
 namespace {
 
-// The classic sunken edge and raised button greys.
-const QColor kShadow(128, 128, 128);
-const QColor kDarkShadow(64, 64, 64);
-const QColor kLight(192, 192, 192);
+// The field is its font's line height and this tall: the border and a little room for the text.
+constexpr int kHeightOverFont = 8;
+// The sunken border: two lines on every side.
+constexpr int kBorder = 2;
+// The up/down button is a square this much shorter than the field, inside the border's outer
+// line at the top and the right.
+constexpr int kButtonShorter = 3;
+constexpr int kButtonInset = 1;
 
 bool printable(const QString& text) {
     for (QChar c : text) {
@@ -41,12 +46,8 @@ bool admitted(const QString& text) {
     return true;
 }
 
-// Installed as the application starts, before any control exists: an interface that Qt builds
-// for a control is kept for its life, so a control made earlier would keep the plain widget's.
-void installAccessible() {
-    kelvo::SpinEditAccessible::install();
-}
-Q_COREAPP_STARTUP_FUNCTION(installAccessible)
+[[maybe_unused]] const bool kAccessible =
+    kelvo::installAtStart(&kelvo::SpinEditAccessible::install);
 
 }  // namespace
 
@@ -119,8 +120,8 @@ void TRxSpinEdit::selectOwn() {
 }
 
 QRect TRxSpinEdit::buttonRect() const {
-    const int side = height() - 3;
-    return QRect(width() - 1 - side, 1, side, side);
+    const int side = height() - kButtonShorter;
+    return QRect(width() - kButtonInset - side, kButtonInset, side, side);
 }
 
 TRxSpinEdit::Half TRxSpinEdit::halfAt(QPoint pos) const {
@@ -149,14 +150,14 @@ void TRxSpinEdit::paintEvent(QPaintEvent* event) {
 void TRxSpinEdit::drawBorder(QPainter& p) const {
     const int w = width();
     const int h = height();
-    p.fillRect(0, 0, w - 1, 1, kShadow);
-    p.fillRect(0, 0, 1, h - 1, kShadow);
-    p.fillRect(1, 1, w - 3, 1, kDarkShadow);
-    p.fillRect(1, 1, 1, h - 3, kDarkShadow);
+    p.fillRect(0, 0, w - 1, 1, kelvo::kClassicShadow);
+    p.fillRect(0, 0, 1, h - 1, kelvo::kClassicShadow);
+    p.fillRect(1, 1, w - 3, 1, kelvo::kClassicDarkShadow);
+    p.fillRect(1, 1, 1, h - 3, kelvo::kClassicDarkShadow);
     p.fillRect(0, h - 1, w, 1, Qt::white);
     p.fillRect(w - 1, 0, 1, h, Qt::white);
-    p.fillRect(1, h - 2, w - 2, 1, kLight);
-    p.fillRect(w - 2, 1, 1, h - 2, kLight);
+    p.fillRect(1, h - 2, w - 2, 1, kelvo::kClassicLight);
+    p.fillRect(w - 2, 1, 1, h - 2, kelvo::kClassicLight);
 }
 
 void TRxSpinEdit::drawButton(QPainter& p) const {
@@ -165,11 +166,11 @@ void TRxSpinEdit::drawButton(QPainter& p) const {
     p.fillRect(r, palette().color(QPalette::Button));
     p.fillRect(r.left(), r.top(), s - 1, 1, Qt::white);
     p.fillRect(r.left(), r.top(), 1, s - 1, Qt::white);
-    p.fillRect(r.left(), r.bottom(), s, 1, kShadow);
-    p.fillRect(r.right(), r.top(), 1, s, kShadow);
+    p.fillRect(r.left(), r.bottom(), s, 1, kelvo::kClassicShadow);
+    p.fillRect(r.right(), r.top(), 1, s, kelvo::kClassicShadow);
     // The dividing diagonal, a shadow with a highlight below it.
     for (int i = 1; i < s - 1; ++i) {
-        p.fillRect(r.left() + i, r.bottom() - i, 1, 1, kShadow);
+        p.fillRect(r.left() + i, r.bottom() - i, 1, 1, kelvo::kClassicShadow);
         p.fillRect(r.left() + i + 1, r.bottom() - i, 1, 1, Qt::white);
     }
     const Half down =
@@ -206,10 +207,10 @@ void TRxSpinEdit::followFont() {
     if (!testAttribute(Qt::WA_WState_Polished)) {
         return;
     }
-    const int h = QFontMetrics(font()).height() + 8;
+    const int h = QFontMetrics(font()).height() + kHeightOverFont;
     setFixedHeight(h);
-    // The text keeps inside the border and left of the button (h - 3 wide, 1 from the edge).
-    setTextMargins(2, 2, h - 2, 2);
+    // The text keeps inside the border and left of the button.
+    setTextMargins(kBorder, kBorder, kButtonInset + (h - kButtonShorter), kBorder);
     update();
 }
 

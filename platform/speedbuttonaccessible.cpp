@@ -2,28 +2,17 @@
 
 #include <QAccessible>
 
+#include "platform/accessiblefactory.h"
 #include "platform/lmdspeedbutton.h"
 
 namespace kelvo {
-
-namespace {
-
-QAccessibleInterface* createFor(const QString& key, QObject* object) {
-    if (key != QLatin1String("TLMDSpeedButton")) {
-        return nullptr;
-    }
-    auto* button = qobject_cast<TLMDSpeedButton*>(object);
-    return button ? new SpeedButtonAccessible(button) : nullptr;
-}
-
-}  // namespace
 
 SpeedButtonAccessible::SpeedButtonAccessible(TLMDSpeedButton* button)
     : QAccessibleWidget(button, QAccessible::PushButton) {}
 
 void SpeedButtonAccessible::install() {
-    static const bool installed = (QAccessible::installFactory(createFor), true);
-    (void)installed;
+    installAccessibleFactory<TLMDSpeedButton,
+                             makeAccessible<TLMDSpeedButton, SpeedButtonAccessible>>();
 }
 
 TLMDSpeedButton* SpeedButtonAccessible::button() const {

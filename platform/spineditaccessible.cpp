@@ -6,20 +6,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/accessiblefactory.h"
 #include "platform/announcement.h"
 #include "platform/rxspinedit.h"
 
 namespace kelvo {
 
 namespace {
-
-QAccessibleInterface* createFor(const QString& key, QObject* object) {
-    if (key != QLatin1String("TRxSpinEdit")) {
-        return nullptr;
-    }
-    auto* field = qobject_cast<TRxSpinEdit*>(object);
-    return field ? new SpinEditAccessible(field) : nullptr;
-}
 
 // Where the line edit lays its text out inside the margins it is given.
 constexpr int kTextInsetX = 2;
@@ -85,8 +78,7 @@ SpinEditAccessible::SpinEditAccessible(TRxSpinEdit* field)
     : QAccessibleWidget(field, QAccessible::SpinBox) {}
 
 void SpinEditAccessible::install() {
-    static const bool installed = (QAccessible::installFactory(createFor), true);
-    (void)installed;
+    installAccessibleFactory<TRxSpinEdit, makeAccessible<TRxSpinEdit, SpinEditAccessible>>();
 }
 
 TRxSpinEdit* SpinEditAccessible::field() const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,24 +31,13 @@ struct NotifyRun {
             };
         }
     }
+    MemoryField& operator[](Field f) {
+        return *std::array{&ring, &message, &abonents, &channels, &notify}[index(f)];
+    }
     std::vector<Rgb> colours() const {
         return {abonents.fontColor(), channels.fontColor(), notify.fontColor()};
     }
 };
-
-enum class Command { NotifyTime, Channels, Abonents };
-
-bool run(NotifyRun& r, Command c) {
-    switch (c) {
-        case Command::NotifyTime:
-            return r.calc.calculateNotifyLength();
-        case Command::Channels:
-            return r.calc.calculateChannelsCount();
-        case Command::Abonents:
-            return r.calc.calculateAbonentsCount();
-    }
-    return false;
-}
 
 struct CommandCase : kelvo::test::NamedRow {
     Command command;
@@ -65,11 +55,9 @@ TEST_P(Commands, WriteTheRoundedClampedAnswerAndMarkItRed) {
     r.abonents.setText(std::to_string(c.abonents));
     r.channels.setText(std::to_string(c.channels));
     r.notify.setText(std::to_string(c.notify));
-    ASSERT_TRUE(run(r, c.command));
+    ASSERT_TRUE(r.calc.calculate(c.command));
 
-    MemoryField* target = c.command == Command::NotifyTime ? &r.notify
-                          : c.command == Command::Channels ? &r.channels
-                                                           : &r.abonents;
+    MemoryField* target = &r[targetOf(c.command)];
     EXPECT_EQ(target->text(), c.expected);
     for (MemoryField* f : {&r.abonents, &r.channels, &r.notify}) {
         EXPECT_EQ(f->fontColor(), f == target ? clRed : clBlue);
@@ -81,19 +69,22 @@ TEST_P(Commands, WriteTheRoundedClampedAnswerAndMarkItRed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Commands,
     testing::Values(
-        CommandCase{"time_at_start", Command::NotifyTime, 30, 15, 100, 4, 5, "19"},
-        CommandCase{"channels_at_start_exact", Command::Channels, 30, 15, 100, 4, 5, "15"},
-        CommandCase{"abonents_at_start", Command::Abonents, 30, 15, 100, 4, 5, "27"},
-        CommandCase{"time_tie_down_to_even", Command::NotifyTime, 30, 15, 100, 6, 5, "12"},
-        CommandCase{"time_tie_up_to_even", Command::NotifyTime, 30, 15, 100, 2, 5, "38"},
-        CommandCase{"time_clamped_high", Command::NotifyTime, 120, 120, 10000, 1, 5, "3650"},
-        CommandCase{"channels_clamped_high", Command::Channels, 120, 120, 10000, 4, 1, "36"},
-        CommandCase{"abonents_clamped_high", Command::Abonents, 1, 1, 100, 36, 3650, "10000"},
-        CommandCase{"channels_rounded_to_zero_shows_one", Command::Channels, 1, 1, 1, 4, 3650, "1"},
+        CommandCase{"time_at_start", Command::NotifyLength, 30, 15, 100, 4, 5, "19"},
+        CommandCase{"channels_at_start_exact", Command::ChannelsCount, 30, 15, 100, 4, 5, "15"},
+        CommandCase{"abonents_at_start", Command::AbonentsCount, 30, 15, 100, 4, 5, "27"},
+        CommandCase{"time_tie_down_to_even", Command::NotifyLength, 30, 15, 100, 6, 5, "12"},
+        CommandCase{"time_tie_up_to_even", Command::NotifyLength, 30, 15, 100, 2, 5, "38"},
+        CommandCase{"time_clamped_high", Command::NotifyLength, 120, 120, 10000, 1, 5, "3650"},
+        CommandCase{"channels_clamped_high", Command::ChannelsCount, 120, 120, 10000, 4, 1, "36"},
+        CommandCase{"abonents_clamped_high", Command::AbonentsCount, 1, 1, 100, 36, 3650, "10000"},
+        CommandCase{"channels_rounded_to_zero_shows_one", Command::ChannelsCount, 1, 1, 1, 4, 3650,
+                    "1"},
         // Typed, unchecked numbers: the whole result goes to the clamp, so a negative answer is
         // the minimum, never the maximum.
-        CommandCase{"negative_channels_give_minimum", Command::NotifyTime, 30, 15, 100, -4, 5, "1"},
-        CommandCase{"negative_ring_gives_minimum", Command::Abonents, -30, 15, 100, 4, 5, "1"}),
+        CommandCase{"negative_channels_give_minimum", Command::NotifyLength, 30, 15, 100, -4, 5,
+                    "1"},
+        CommandCase{"negative_ring_gives_minimum", Command::AbonentsCount, -30, 15, 100, 4, 5,
+                    "1"}),
     kelvo::test::rowName);
 
 TEST(CommandGuard, DivisionByZeroChangesNothing) {
@@ -102,14 +93,14 @@ TEST(CommandGuard, DivisionByZeroChangesNothing) {
         MemoryField NotifyRun::*field;
         const char* text;
     };
-    for (const Case& c : {Case{"zero channels", Command::NotifyTime, &NotifyRun::channels, "0"},
-                          Case{"zero minutes", Command::Channels, &NotifyRun::notify, "0"}}) {
+    for (const Case& c : {Case{"zero channels", Command::NotifyLength, &NotifyRun::channels, "0"},
+                          Case{"zero minutes", Command::ChannelsCount, &NotifyRun::notify, "0"}}) {
         SCOPED_TRACE(c.name);
         NotifyRun r;
         (r.*c.field).setText(c.text);
         r.notify.setFontColor(clRed);  // a highlight left by an earlier command stays
         r.log.clear();
-        EXPECT_FALSE(run(r, c.command));
+        EXPECT_FALSE(r.calc.calculate(c.command));
         EXPECT_TRUE(r.log.empty());
         EXPECT_EQ(r.notify.text(), c.field == &NotifyRun::notify ? "0" : "5");
         EXPECT_EQ(r.channels.text(), c.field == &NotifyRun::channels ? "0" : "4");
@@ -121,7 +112,7 @@ TEST(CommandGuard, RingAndMessageCancellingOutChangesNothing) {
     NotifyRun r;
     r.ring.setText("-15");
     r.log.clear();
-    EXPECT_FALSE(r.calc.calculateAbonentsCount());
+    EXPECT_FALSE(r.calc.calculate(Command::AbonentsCount));
     EXPECT_EQ(r.abonents.text(), "100");
     EXPECT_TRUE(r.log.empty());
     EXPECT_EQ(r.colours(), (std::vector<Rgb>{clBlue, clBlue, clBlue}));
@@ -130,8 +121,51 @@ TEST(CommandGuard, RingAndMessageCancellingOutChangesNothing) {
 TEST(CommandReads, AnEmptiedFieldReadsAsOne) {
     NotifyRun r;
     r.channels.setText("");
-    ASSERT_TRUE(r.calc.calculateNotifyLength());
+    ASSERT_TRUE(r.calc.calculate(Command::NotifyLength));
     EXPECT_EQ(r.notify.text(), "75");
+}
+
+// A field that notes, by its letter, each time it is read.
+class ReadField : public MemoryField {
+public:
+    ReadField(Field letter, std::vector<Field>& reads)
+        : MemoryField(1, 10000, "7"), letter_(letter), reads_(reads) {}
+    long double value() const override {
+        reads_.push_back(letter_);
+        return MemoryField::value();
+    }
+
+private:
+    Field letter_;
+    std::vector<Field>& reads_;
+};
+
+TEST(CommandReads, ItsFourFieldsOnceEachInTheDesignedOrder) {
+    using enum Field;
+    struct Case : kelvo::test::NamedRow {
+        Command command;
+        std::vector<Field> reads;
+        Field written;
+    };
+    const Case cases[] = {
+        {"notify_length", Command::NotifyLength, {Abonents, Message, Ring, Channels}, Notify},
+        {"channels_count", Command::ChannelsCount, {Abonents, Message, Ring, Notify}, Channels},
+        {"abonents_count", Command::AbonentsCount, {Notify, Channels, Message, Ring}, Abonents},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Field> reads;
+        ReadField r(Ring, reads), m(Message, reads), a(Abonents, reads), ch(Channels, reads),
+            n(Notify, reads);
+        const NotifyFields fields{r, m, a, ch, n};
+        NotifyCalculator calc(fields);
+        ASSERT_TRUE(calc.calculate(c.command));
+        EXPECT_EQ(reads, c.reads);
+        for (ReadField* f : {&r, &m, &a, &ch, &n}) {
+            const bool written = f == &fields[c.written];
+            EXPECT_EQ(f->fontColor(), written ? clRed : clBlue);
+        }
+    }
 }
 
 TEST(Highlight, TheChangeHandlerRunsInsideTheWriteBeforeTheColours) {
@@ -145,7 +179,7 @@ TEST(Highlight, TheChangeHandlerRunsInsideTheWriteBeforeTheColours) {
         r.abonents.setFontColor(clRed);
     };
     r.channels.setFontColor(clRed);
-    ASSERT_TRUE(r.calc.calculateNotifyLength());
+    ASSERT_TRUE(r.calc.calculate(Command::NotifyLength));
     EXPECT_EQ(r.notify.text(), "19");
     EXPECT_EQ(seenInsideWrite, (std::vector<Rgb>{clBlue, clBlue, clBlue}));
     EXPECT_EQ(r.colours(), (std::vector<Rgb>{clBlue, clBlue, clRed}));
@@ -153,9 +187,9 @@ TEST(Highlight, TheChangeHandlerRunsInsideTheWriteBeforeTheColours) {
 
 TEST(Highlight, PressingTwiceKeepsTheTargetRedWithoutASecondChange) {
     NotifyRun r;
-    ASSERT_TRUE(r.calc.calculateNotifyLength());
+    ASSERT_TRUE(r.calc.calculate(Command::NotifyLength));
     r.log.clear();
-    ASSERT_TRUE(r.calc.calculateNotifyLength());
+    ASSERT_TRUE(r.calc.calculate(Command::NotifyLength));
     EXPECT_TRUE(r.log.empty());
     EXPECT_EQ(r.notify.text(), "19");
     EXPECT_EQ(r.colours(), (std::vector<Rgb>{clBlue, clBlue, clRed}));
@@ -165,7 +199,7 @@ TEST(Highlight, AnyChangeOfTextClearsIt) {
     for (MemoryField NotifyRun::*field :
          {&NotifyRun::ring, &NotifyRun::message, &NotifyRun::abonents}) {
         NotifyRun r;
-        ASSERT_TRUE(r.calc.calculateChannelsCount());
+        ASSERT_TRUE(r.calc.calculate(Command::ChannelsCount));
         ASSERT_EQ(r.channels.fontColor(), clRed);
         (r.*field).setText((r.*field).text() + "1");
         EXPECT_EQ(r.colours(), (std::vector<Rgb>{clBlue, clBlue, clBlue}));
@@ -174,8 +208,8 @@ TEST(Highlight, AnyChangeOfTextClearsIt) {
 
 TEST(Highlight, TheNextCommandMovesIt) {
     NotifyRun r;
-    ASSERT_TRUE(r.calc.calculateNotifyLength());
-    ASSERT_TRUE(r.calc.calculateAbonentsCount());
+    ASSERT_TRUE(r.calc.calculate(Command::NotifyLength));
+    ASSERT_TRUE(r.calc.calculate(Command::AbonentsCount));
     EXPECT_EQ(r.colours(), (std::vector<Rgb>{clRed, clBlue, clBlue}));
 }
 

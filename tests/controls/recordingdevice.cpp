@@ -62,11 +62,6 @@ int RecordingDevice::otherDrawings() const {
     return engine_->others;
 }
 
-void RecordingDevice::clear() {
-    engine_->copies.clear();
-    engine_->others = 0;
-}
-
 int RecordingDevice::metric(PaintDeviceMetric metric) const {
     switch (metric) {
         case PdmWidth:

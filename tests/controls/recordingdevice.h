@@ -28,7 +28,6 @@ public:
     const std::vector<Copy>& copies() const;
     // Lines, shapes, fills, text and tiled pixmaps: any drawing that is not a picture's copy.
     int otherDrawings() const;
-    void clear();
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

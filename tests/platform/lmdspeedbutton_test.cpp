@@ -9,6 +9,7 @@
 #include <QTest>
 #include <functional>
 
+#include "platform/classicgreys.h"
 #include "platform/rxspinedit.h"
 #include "tests/platform/looks.h"
 #include "tests/support/namedrow.h"
@@ -177,7 +178,7 @@ protected:
             case Paint::White:
                 return Qt::white;
             case Paint::Grey:
-                return QColor(128, 128, 128);
+                return kelvo::kClassicShadow;
             case Paint::Face:
                 return GetParam().style == TLMDSpeedButton::ubsWin31 ? kWindowGrey : kPanelGrey;
             case Paint::ButtonFace:

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "platform/classicgreys.h"
 #include "tests/platform/looks.h"
 
 namespace {
@@ -18,7 +19,7 @@ TEST(Panel, FillsItsColourInsideARaisedOnePixelBevel) {
     EXPECT_EQ(panel.color(), face);
     const QImage image = kelvo::test::render(panel);
     const QColor light(Qt::white);
-    const QColor shadow(128, 128, 128);
+    const QColor shadow = kelvo::kClassicShadow;
     // The light edges first, the shadow ones over them: both far corners are in shadow.
     struct Row {
         int x, y;

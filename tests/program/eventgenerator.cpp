@@ -141,7 +141,7 @@ Event randomEvent(Rng& rng, const ProgramWindow& w) {
         e.at = ProgramWindow::inText(*w.field(e.field), rng);
     } else if (roll < 99) {
         e.kind = Event::Calc;
-        e.command = ProgramWindow::commandOf(between(rng, 0, 2));
+        e.command = kCommands[between(rng, 0, static_cast<int>(kCommands.size()) - 1)].command;
     } else {
         // Around the locked size, where a lock that gives by a pixel shows, or far from it.
         e.kind = Event::Resize;
@@ -195,7 +195,7 @@ std::string Event::describe(const ProgramWindow& w) const {
             os << "click in the text of " << name << " at " << e.at.x() << "," << e.at.y();
             break;
         case Event::Calc:
-            os << "click " << w.button(e.command)->objectName().toStdString();
+            os << "click " << w.form().button(e.command)->objectName().toStdString();
             break;
         case Event::Resize:
             os << "resize the window to " << e.size.width() << "x" << e.size.height();

@@ -56,8 +56,8 @@ TEST_P(LongPaste, TheFieldShowsThePasteUpToItsLengthLimit) {
 }
 
 TEST_P(LongPaste, EveryCommandReadsItAsOne) {
-    for (int b = 0; b < 3; ++b) {
-        const Command command = ProgramWindow::commandOf(b);
+    for (const CommandRule& rule : kCommands) {
+        const Command command = rule.command;
         TRxSpinEdit* target = w.field(ProgramWindow::targetOf(command));
         pasteOver();
         Values read = w.values();

@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "tests/support/shownwindow.h"
-#include "ui_main.h"
 
 namespace kelvo::test {
 
@@ -66,8 +65,9 @@ private:
 ProgramWindow::ProgramWindow() {
     previousBeep_ = kelvo::Beep::setHook([this] { ++beeps_; });
     form_ = shownWindow(120);
-    const Ui::TForm1& c = form_->controls();
-    fields_ = {c.RingLength, c.MessageLength, c.AbonentsCount, c.ChannelsCount, c.NotifyLength};
+    for (int f = 0; f < kFieldCount; ++f) {
+        fields_[f] = form_->field(static_cast<kelvo::Field>(f));
+    }
 }
 
 ProgramWindow::~ProgramWindow() {
@@ -83,37 +83,6 @@ int ProgramWindow::focusedField() const {
 int ProgramWindow::nextInTabOrder(int f, int direction) {
     const auto at = std::find(kTabOrder.begin(), kTabOrder.end(), f) - kTabOrder.begin();
     return kTabOrder[(at + direction + kFieldCount) % kFieldCount];
-}
-
-Command ProgramWindow::commandOf(int button) {
-    constexpr std::array<Command, 3> commands{Command::NotifyLength, Command::ChannelsCount,
-                                              Command::AbonentsCount};
-    return commands[button];
-}
-
-int ProgramWindow::targetOf(Command command) {
-    switch (command) {
-        case Command::NotifyLength:
-            return kNotify;
-        case Command::ChannelsCount:
-            return kChannels;
-        case Command::AbonentsCount:
-            return kAbonents;
-    }
-    return kNotify;
-}
-
-TLMDSpeedButton* ProgramWindow::button(Command command) const {
-    const Ui::TForm1& c = form_->controls();
-    switch (command) {
-        case Command::NotifyLength:
-            return c.But1;
-        case Command::ChannelsCount:
-            return c.But2;
-        case Command::AbonentsCount:
-            return c.But3;
-    }
-    return c.But1;
 }
 
 Values ProgramWindow::values() const {
@@ -156,7 +125,7 @@ bool ProgramWindow::holdStep(int f, QPoint at, int repeats) {
 }
 
 void ProgramWindow::clickButton(Command command) {
-    TLMDSpeedButton* b = button(command);
+    TLMDSpeedButton* b = form_->button(command);
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
 }
 

@@ -16,8 +16,12 @@
 
 namespace kelvo::test {
 
-// The five fields by the letters of the formulas.
+// The five fields by the letters of the formulas, numbered as kelvo::Field.
 enum Field { kRing, kMessage, kAbonents, kChannels, kNotify, kFieldCount };
+static_assert(kRing == index(kelvo::Field::Ring) && kMessage == index(kelvo::Field::Message) &&
+              kAbonents == index(kelvo::Field::Abonents) &&
+              kChannels == index(kelvo::Field::Channels) &&
+              kNotify == index(kelvo::Field::Notify) && kFieldCount == kelvo::kFieldCount);
 
 // What one field shows: its text, colour, cursor and selection (start -1 when none).
 struct FieldState {
@@ -55,9 +59,10 @@ public:
     int focusedField() const;
     // The field after f in the keyboard order, and the one before it.
     static int nextInTabOrder(int f, int direction);
-    static Command commandOf(int button);
-    static int targetOf(Command command);
-    TLMDSpeedButton* button(Command command) const;
+    // The field a command writes.
+    static int targetOf(Command command) {
+        return static_cast<int>(index(kelvo::targetOf(command)));
+    }
     int beeps() const { return beeps_; }
     // The values the fields read as, under the reading rule.
     Values values() const;

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace kelvo::test {
+#include "calc/command.h"
 
-// The three commands, by the field each one writes.
-enum class Command { NotifyLength, ChannelsCount, AbonentsCount };
+namespace kelvo::test {
 
 // The five values a command may read: R, M, A, C and N.
 struct Values {
