@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build. configure_build SOURCE BUILD [CMAKE OPTION...] configures the
 # build folder BUILD from SOURCE with Ninja on every call (cheap on a configured folder), so a
 # changed option is never lost in an old cache. When the options differ from the folder's last
