@@ -1,9 +1,11 @@
 #!/bin/bash
 # Builds the Debian package with CPack, checks its control file and contents, and has lintian
 # check it: any error or warning fails, the informational tags are printed.
-#   check_deb.sh BUILD_DIR APP_ID DESIGN_ICON
+#   check_deb.sh BUILD_DIR APP_ID DESIGN_ICON SIZE...   (the icon's sizes in px, the design's among them)
 set -euo pipefail
 build=$1 id=$2 design_icon=$3
+sizes=("${@:4}")
+[ ${#sizes[@]} -gt 0 ] || { echo "FAIL: no icon sizes given"; exit 1; }
 for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file lintian man lexgrog compare identify objdump iconv; do
     command -v "$tool" >/dev/null ||
         { echo "FAIL: $tool not found (Debian: cmake, dpkg-dev, file, lintian, man-db, imagemagick, binutils, libc-bin)"; exit 1; }
@@ -25,7 +27,6 @@ depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [ "$recommends" = qt6-wayland ] || fail "Recommends is not qt6-wayland (for Wayland-only systems): $recommends"
 
-sizes=(16 24 32 48 64 128 256)
 doc=./usr/share/doc/$package
 expected=(./usr/bin/KelvoCalculator "./usr/share/applications/$id.desktop"
     "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/KelvoCalculator.1.gz

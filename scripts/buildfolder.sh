@@ -1,7 +1,9 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build. configure_build SOURCE BUILD [CMAKE OPTION...] configures the
 # build folder BUILD from SOURCE with Ninja on every call (cheap on a configured folder), so a
 # changed option is never lost in an old cache. When the options differ from the folder's last
 # ones it starts from a fresh cache, so an option no longer given does not linger either.
+# run_suite BUILD runs the tests of a built folder.
 configure_build() {
     local source=$1 build=$2
     shift 2
@@ -25,4 +27,14 @@ configure_build() {
         echo "$log"
     fi
     echo "$options" >"$stamp"
+}
+
+# run_suite BUILD: every test of the build folder BUILD.
+run_suite() {
+    echo ">> running the tests in $1"
+    # The widget tests run on the offscreen platform; nothing here needs a display.
+    (
+        unset DISPLAY WAYLAND_DISPLAY
+        ctest --test-dir "$1" --output-on-failure -j"$(nproc)"
+    )
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the run and test scripts: installs the Debian packages that are missing.
 # ensure_packages [--no-install-recommends] PKG... installs only what dpkg does not already have;
 # the option keeps out what the packages only recommend (a whole desktop, for some managers).
@@ -33,9 +34,11 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${options[@]}" "${missing[@]}"
 }
 
+# shellcheck disable=SC2034  # the package lists are for the scripts that source this one
 # Packages that building the program needs.
 BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
     libqt6gui6 libfontconfig-dev libxcb1-dev libwayland-dev wayland-protocols fonts-liberation2)
 # Packages that packing the program as a Debian package needs: dpkg-shlibdeps (dpkg-dev) and file
 # find the libraries it links, so that the package depends on them.
+# shellcheck disable=SC2034
 PACKAGE_PACKAGES=(dpkg-dev file)

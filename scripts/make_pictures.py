@@ -281,8 +281,11 @@ def make_icon():
 
 
 
-# The sizes a desktop's hicolor theme looks for besides the design's own 32 x 32.
-ICON_SIZES = (16, 24, 48, 64, 128, 256)
+# The sizes a desktop's hicolor theme looks for, the design's own 32 x 32 among them; the build
+# installs and checks the same list.
+with open(os.path.join(RESOURCES, "hicolor", "sizes.txt")) as f:
+    ICON_SIZES = [int(v) for v in f.read().split()]
+DESIGN_SIZE = 32
 
 
 def scale_nearest(pixels, size):
@@ -311,6 +314,8 @@ def main():
     write("icon.ico", ico4(icon, icon_palette, TRANSPARENT))
     write("icon.png", png_rgba(icon, icon_palette, TRANSPARENT))
     for size in ICON_SIZES:
+        if size == DESIGN_SIZE:
+            continue  # icon.png
         scaled = scale_nearest(icon, size)
         write(f"hicolor/{size}x{size}.png", png_rgba(scaled, icon_palette, TRANSPARENT))
 

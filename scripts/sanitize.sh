@@ -18,6 +18,5 @@ configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON \
     -DKELVO_SANITIZE=ON -DKELVO_GUI=ON -DKELVO_BENCH=OFF
 echo ">> building $build"
 cmake --build "$build"
-echo ">> running the tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-unset DISPLAY WAYLAND_DISPLAY
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+echo ">> under AddressSanitizer and UndefinedBehaviorSanitizer"
+run_suite "$build"

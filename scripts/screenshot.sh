@@ -6,19 +6,14 @@ program=$1
 out=$2
 dpi=${3:-96}
 
+# shellcheck source=scripts/xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-start_xvfb 90
+start_xvfb
 printf 'Xft.dpi: %s\n' "$dpi" | xrdb -nocpp -merge -
 
 "$program" &
 program_pid=$!
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name 'KELVO' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "!! the window did not appear" >&2; exit 1; }
+window=$(wait_for_window "$program_pid" 10) || die "the window did not appear"
 sleep 0.5
 mkdir -p "$(dirname "$out")"
 import -window "$window" "$out"

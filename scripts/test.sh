@@ -11,7 +11,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-de
     desktop-file-utils appstream dpkg-dev file lintian man-db libx11-dev libxdamage-dev \
     qt6-base-private-dev at-spi2-core python3-pyatspi dbus-x11 \
     openbox metacity dbus-daemon wmctrl x11-apps xclip weston xwayland qt6-wayland \
-    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales clang-format shellcheck
 # The other window managers of the desktop suite; with their recommends kwin alone would bring
 # in most of a Plasma desktop (618 packages instead of 139).
 ensure_packages --no-install-recommends xfwm4 xfce4-settings fluxbox kwin-x11 kwin-style-breeze
@@ -23,7 +23,4 @@ build=build/test
 configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON
 echo ">> building $build"
 cmake --build "$build"
-echo ">> running the tests"
-# The widget tests run on the offscreen platform; nothing here needs a display.
-unset DISPLAY WAYLAND_DISPLAY
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+run_suite "$build"

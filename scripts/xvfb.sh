@@ -1,40 +1,71 @@
-# Sourced by the scripts that need a screen. start_xvfb N starts a private Xvfb on the first free
-# display number from N on and exports DISPLAY; on exit it ends, with the program whose process id
-# the caller has put in program_pid. Without an XDG_RUNTIME_DIR (as root, say) it makes a private
-# one for the session, which Qt otherwise warns about.
+# shellcheck shell=bash
+# Sourced by the scripts that need a screen of their own.
+#   start_xvfb             starts a private Xvfb (screen $XVFB_SCREEN as -screen 0 takes it,
+#                          1280x1024x24 by default) on a display number the server picks itself
+#                          (-displayfd: two runs never collide) and exports DISPLAY
+#   wait_for_window PID [SECONDS]   prints the id of the first visible window of process PID
+#   stop_xvfb              ends the server, and the program whose process id the caller put in
+#                          program_pid; it runs on exit (a caller with its own exit trap calls it)
+# Without an XDG_RUNTIME_DIR (as root, say) it makes a private one, which Qt otherwise warns about.
+# shellcheck source=scripts/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 program_pid=
 XVFB_PID=
+XVFB_DIR=
 XVFB_RUNTIME_DIR=
 stop_xvfb() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    [ -n "$XVFB_RUNTIME_DIR" ] && rm -rf "$XVFB_RUNTIME_DIR"
-    return 0
+    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XVFB_DIR" ]; then rm -rf "$XVFB_DIR"; fi
+    if [ -n "$XVFB_RUNTIME_DIR" ]; then rm -rf "$XVFB_RUNTIME_DIR"; fi
+    program_pid='' XVFB_PID='' XVFB_DIR='' XVFB_RUNTIME_DIR=''
 }
 trap stop_xvfb EXIT
 
 start_xvfb() {
-    local n display=
-    for n in $(seq "$1" $(($1 + 40))); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            display=":$n"
-            break
-        fi
-    done
-    [ -n "$display" ] || { echo "!! no free X display number" >&2; exit 1; }
-    # -noreset keeps the resources set with xrdb when the last client goes away.
-    Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+    command -v Xvfb >/dev/null || die "Xvfb not found (Debian: xvfb)"
+    XVFB_DIR=$(mktemp -d /tmp/kelvo-xvfb.XXXXXX)
+    # The server writes its display number to fd 3 once it takes connections. -noreset keeps the
+    # resources set with xrdb when the last client goes away.
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$XVFB_DIR/display" \
+        >"$XVFB_DIR/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    export DISPLAY=$display
+    local _
+    for _ in $(seq 200); do
+        [ -s "$XVFB_DIR/display" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb failed: $(tail -n 3 "$XVFB_DIR/xvfb.log")"
+        sleep 0.05
+    done
+    [ -s "$XVFB_DIR/display" ] || die "Xvfb did not start within 10 s"
+    DISPLAY=:$(head -n 1 "$XVFB_DIR/display")
+    export DISPLAY
     unset WAYLAND_DISPLAY
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
         XVFB_RUNTIME_DIR=$(mktemp -d)
         export XDG_RUNTIME_DIR=$XVFB_RUNTIME_DIR
     fi
-    for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
+}
+
+# Fails (status 1, with a line on stderr) when the process ends first or shows nothing within
+# SECONDS (60 by default). A window is found by the process id Qt publishes in _NET_WM_PID, which
+# under valgrind is the program's own.
+wait_for_window() {
+    local pid=$1 seconds=${2:-60} window i
+    for ((i = 0; i < seconds * 10; i++)); do
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+        if [ -n "$window" ]; then
+            echo "$window"
+            return 0
+        fi
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "!! process $pid ended before it showed a window" >&2
+            return 1
+        fi
         sleep 0.1
     done
-    echo "!! Xvfb did not start on $display" >&2
-    exit 1
+    echo "!! process $pid showed no window within $seconds s" >&2
+    return 1
 }

@@ -19,12 +19,8 @@
 #   --keep DIR       keep the callgrind files in DIR
 # Ends with lines "INSTR name=... main=... all=... threads=..." (medians).
 set -euo pipefail
-
-die() {
-    echo "instructions: $*" >&2
-    exit 1
-}
-abspath() { case $1 in */*) realpath -m -- "$1" ;; *) echo "$1" ;; esac; }
+# shellcheck source=scripts/common.sh
+source "$(dirname "$0")/../../scripts/common.sh"
 
 runs=3 xft_dpi='' desktop='' dbus=1 quiet=2 keep=''
 while [ $# -gt 0 ]; do
@@ -73,27 +69,21 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-start_private_session
+start_private_session "$tmp" "$xft_dpi" "$desktop" "$dbus"
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
 stats_median() { sort -g | awk 'NF { v[++n] = $1 } END { print n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }'; }
 
 declare -A got # got[slot,run,main|all|threads]
 count_one() { # count_one SLOT RUN
-    local slot=$1 run=$2 out=$tmp/cg.$1.$2 window=
+    local slot=$1 run=$2 out=$tmp/cg.$1.$2
     local -a cmd
     if [ "$slot" = 0 ]; then cmd=("${program[@]}"); else cmd=("$baseline"); fi
     mkdir "$out"
     valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$out/callgrind.out" \
         "${cmd[@]}" >>"$tmp/programs.log" 2>&1 &
     child=$!
-    for _ in $(seq 600); do
-        window=$(xdotool search --onlyvisible --pid "$child" 2>/dev/null | head -1 || true)
-        [ -n "$window" ] && break
-        kill -0 "$child" 2>/dev/null || die "${cmd[0]} ended before it showed a window"
-        sleep 0.1
-    done
-    [ -n "$window" ] || die "${cmd[0]} showed no window within a minute"
+    wait_for_window "$child" 60 >/dev/null || die "${cmd[0]} showed no window"
     # Idle: under a tenth of one core used over the quiet period (ticks are 1/100 s). Not none:
     # the focused field's cursor blinks, a repaint of a few hundred thousand instructions.
     local -a ticks=()

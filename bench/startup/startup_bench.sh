@@ -24,14 +24,8 @@
 #   -q               no line per run
 # Ends with lines "RESULT ..." (medians) and "RATIO ..." (medians of the pairwise ratios A/B).
 set -euo pipefail
-
-die() {
-    echo "startup_bench: $*" >&2
-    exit 1
-}
-abspath() { # a path as given from the caller's folder; a bare name stays a command
-    case $1 in */*) realpath -m -- "$1" ;; *) echo "$1" ;; esac
-}
+# shellcheck source=scripts/common.sh
+source "$(dirname "$0")/../../scripts/common.sh"
 
 rounds=10 warmup=1 xft_dpi='' baseline='' rss_delay=1 settle_gap=100 screen=1280x1024x24
 dbus=1 tsv='' quiet=0 desktop='' manager=''
@@ -90,7 +84,8 @@ tmp=$(mktemp -d /tmp/kelvo-startup.XXXXXX)
 trap stop_private_session EXIT
 trap 'exit 130' INT TERM HUP
 
-start_private_session
+XVFB_SCREEN=$screen
+start_private_session "$tmp" "$xft_dpi" "$desktop" "$dbus"
 if [ -n "$manager" ]; then
     command -v xprop >/dev/null || die "--manager needs xprop (Debian: x11-utils)"
     setsid sh -c "$manager" >"$tmp/manager.log" 2>&1 &

@@ -5,6 +5,8 @@
 # Usage: orca_run.sh PROGRAM [LAYOUT...]   (layouts: desktop laptop; both unless told)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/xvfb.sh
+source "$here/../../../scripts/xvfb.sh"
 program=$1
 shift
 
@@ -49,6 +51,7 @@ stop_all() {
     if [ -n "${DBUS_SESSION_BUS_PID:-}" ]; then
         kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
     fi
+    stop_xvfb
     # Orca's logs, to read what it did: ORCA_LOGS=FOLDER keeps them.
     if [ -n "${ORCA_LOGS:-}" ]; then
         mkdir -p "$ORCA_LOGS"
@@ -65,17 +68,7 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" && chmod 700 "$XDG_RUNTIM
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export LANG=ru_RU.UTF-8 LANGUAGE=ru LC_ALL=ru_RU.UTF-8
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "!! Xvfb did not start" >&2; exit 1; }
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
+start_xvfb
 
 eval "$(dbus-launch --sh-syntax)"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &

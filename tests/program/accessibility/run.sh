@@ -19,8 +19,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
 fi
 
+# shellcheck source=scripts/xvfb.sh
 source "$root/scripts/xvfb.sh"
-start_xvfb 200
+start_xvfb
 unset QT_QPA_PLATFORM
 
 eval "$(dbus-launch --sh-syntax)"

@@ -1,0 +1,11 @@
+# shellcheck shell=bash
+# Sourced by the scripts: die MESSAGE prints the message under the script's name and ends it;
+# abspath PATH gives a path as the caller wrote it from the caller's folder, so that it still holds
+# after the script changes folder (a bare name stays a command, found on PATH).
+die() {
+    echo "!! ${0##*/}: $*" >&2
+    exit 1
+}
+abspath() {
+    case $1 in */*) realpath -m -- "$1" ;; *) echo "$1" ;; esac
+}
