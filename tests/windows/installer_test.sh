@@ -21,6 +21,11 @@ expect() {
     fi
 }
 
+# not COMMAND...: COMMAND fails (its output is not wanted).
+not() {
+    ! "$@" >/dev/null 2>&1
+}
+
 # within SECONDS COMMAND...: COMMAND succeeds within SECONDS.
 within() {
     local deadline=$((SECONDS + $1))
@@ -52,7 +57,15 @@ snapshot() {
 }
 before=$(mktemp)
 after=$(mktemp)
-trap 'rm -f "$before" "$after"' EXIT
+entry=$(mktemp --suffix=.reg)
+trap 'rm -f "$before" "$after" "$entry"' EXIT
+
+# entry_value NAME: the uninstall entry's string NAME, from an export of its key (reg query
+# prints in the console's code page, where the C locale turns Cyrillic into '?').
+entry_value() {
+    wine reg export "$key" "$(winepath -w "$entry" | tr -d '\r')" /y >/dev/null 2>&1 || return 1
+    iconv -f UTF-16 -t UTF-8 "$entry" | tr -d '\r' | sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p"
+}
 snapshot >"$before"
 
 wine "$installer" /S
@@ -70,8 +83,8 @@ expect "the shortcut's target exists and is the installed program: ${target:-non
 uninstall=$(wine reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r')
 expect "the uninstaller is registered, silent with /S: ${uninstall##* REG_SZ }" \
     grep -q 'uninstall.exe" /S' <<<"$uninstall"
-name=$(wine reg query "$key" /v DisplayName 2>/dev/null | tr -d '\r')
-expect "Apps and features lists it as \"$title\"" grep -q "$title" <<<"$name"
+name=$(entry_value DisplayName)
+expect "Apps and features lists it as \"$title\": \"$name\"" test "$name" = "$title"
 
 # The shortcut, opened as Explorer would, starts the program.
 wine start "$(winepath -w "$shortcut" | tr -d '\r')" >/dev/null 2>&1
@@ -86,7 +99,7 @@ expect "the program started from the shortcut closes" within 15 window_gone
 wine "$folder/uninstall.exe" /S
 expect "the silent uninstall removes the program's folder" within 30 test ! -e "$folder"
 expect "and the shortcut" test ! -e "$shortcut"
-expect "and its registration" test -z "$(wine reg query "$key" 2>/dev/null)"
+expect "and its registration" within 10 not wine reg query "$key"
 snapshot >"$after"
 left=$(comm -13 "$before" "$after")
 expect "nothing is left behind in the prefix's drive${left:+: $left}" test -z "$left"
