@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -110,8 +111,10 @@ TEST_F(WindowTest, EachControlShowsTheFontOfItsStyle) {
 
 TEST_F(WindowTest, TheWindowsOwnFontNamesTheStandInFace) {
     // Controls are made in it before they get their own: an absent face there would have every
-    // installed face sorted by likeness at start-up.
-    EXPECT_EQ(window->font().family().toLower(), QString(KELVO_TEST_CAPTION_FACE).toLower());
+    // installed face sorted by likeness at start-up. Where the design's face is installed
+    // (Windows), it is that one.
+    EXPECT_EQ(window->font().family().toLower(), QString(KELVO_TEST_WINDOW_FACE).toLower());
+    EXPECT_TRUE(QFontDatabase::hasFamily(window->font().family()));
 }
 
 TEST_F(WindowTest, HintsAreShownInTheRegularFace) {
