@@ -13,11 +13,4 @@ source tests/windows/winesession.sh
 trap wine_session_stop EXIT
 wine_session_start "$PWD/$build/wine"
 echo ">> running the Windows tests under wine"
-# The real program's window and the installer's shortcut need wine to map application windows,
-# which it does not on every machine (see README): KELVO_WINE_DESKTOP=1 runs them too.
-if [ "${KELVO_WINE_DESKTOP:-0}" = 1 ]; then
-    ctest --test-dir "$build" --output-on-failure -j2
-else
-    ctest --test-dir "$build" --output-on-failure -j2 -LE wine-desktop
-    echo "!! not run: windows_program, windows_installer (label wine-desktop); KELVO_WINE_DESKTOP=1 runs them"
-fi
+ctest --test-dir "$build" --output-on-failure -j2
