@@ -32,7 +32,4 @@ cmake --build "$build"
 echo ">> running the tests"
 # The widget tests run on the offscreen platform; nothing here needs a display.
 unset DISPLAY WAYLAND_DISPLAY
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE desktop
-# The real desktops: now and then the first paint under a manager is seen before the window has
-# its place and size (once in some sixty starts, not yet understood), so a case gets a second try.
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -L desktop --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
     }
 
     Window window = None;
+    // A frame the manager made override-redirect (fluxbox's): known by the client it takes in.
+    Window or_frame = None;
     double map_t = -1, paint_first = -1, paint_end = -1;
     int burst_open = 1, damage_events = 0, exited = 0;
     XWindowAttributes geometry = {0};
@@ -200,8 +202,17 @@ int main(int argc, char** argv) {
                         changes_after_paint++;
                     *last = *c;
                 }
+            } else if (ev.type == ReparentNotify && ev.xreparent.event == root && window == None &&
+                       or_frame == None) {
+                XWindowAttributes parent;
+                if (XGetWindowAttributes(display, ev.xreparent.parent, &parent) &&
+                    parent.override_redirect) {
+                    or_frame = ev.xreparent.parent;
+                    XDamageCreate(display, or_frame, XDamageReportRawRectangles);
+                    XSelectInput(display, or_frame, StructureNotifyMask);
+                }
             } else if (ev.type == MapNotify && ev.xmap.event == root && window == None &&
-                       !ev.xmap.override_redirect) {
+                       (!ev.xmap.override_redirect || ev.xmap.window == or_frame)) {
                 window = ev.xmap.window;
                 map_t = t;
                 deadline = t + rss_delay_s * 1e3;
