@@ -17,7 +17,9 @@ WaylandFrameExtents::WaylandFrameExtents(QWidget* window) : FrameExtents(window)
             [this, handle](Qt::WindowState) { takeBackStretch(handle); });
 }
 
-void WaylandFrameExtents::takeBackStretch(QWindow* handle) {
+// The undefined-behaviour checker would name the native interface's type, which Qt exports only
+// to its private users: the program would then need Qt's exact version.
+__attribute__((no_sanitize("vptr"))) void WaylandFrameExtents::takeBackStretch(QWindow* handle) {
     const Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
     const Qt::WindowStates states = handle->windowStates();
     const QWidget* w = window();
