@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "app/main.h"
-#include "platform/displaycheck.h"
 #include "platform/fontpreload.h"
+#include "platform/platformchoice.h"
 #include "platform/pluginfolders.h"
 #include "platform/standinfonts.h"
 
@@ -18,18 +18,11 @@ int main(int argc, char** argv) {
     // GNOME, which doubles the start-up time) has nothing to give it. Input methods, keyboard
     // layouts, accessibility and the screen's resolution do not come from it.
     QApplication::setDesktopSettingsAware(false);
-    // X11 first, through XWayland on a Wayland session: only there can the window centre itself
-    // and keep its frame's size; Wayland itself only when there is no X server. A user's own
-    // choice is kept. With no display at all Qt would abort: the program says what is missing.
-    const bool ownPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    const kelvo::DisplayCheck display(ownPlatform ? qgetenv("QT_QPA_PLATFORM").toStdString()
-                                                  : "xcb;wayland");
-    if (!display.missing().empty()) {
-        std::fprintf(stderr, "KelvoCalculator: %s\n", display.missing().c_str());
+    // A display to show the window on, or what is missing: with none, Qt would abort.
+    const kelvo::PlatformChoice platform;
+    if (!platform.missing().empty()) {
+        std::fprintf(stderr, "KelvoCalculator: %s\n", platform.missing().c_str());
         return 1;
-    }
-    if (!ownPlatform) {
-        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.platform()));
     }
     kelvo::FontPreload fontConfiguration;
     // The program takes no arguments, not even Qt's own.

@@ -23,7 +23,11 @@ function(kelvo_check_warnings directory)
   endforeach()
   get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
   foreach(subdirectory IN LISTS subdirectories)
-    kelvo_check_warnings(${subdirectory})
+    # GoogleTest built from its source (for Windows) keeps its own warnings.
+    cmake_path(IS_PREFIX KELVO_SOURCE_ROOT "${subdirectory}" ours)
+    if(ours)
+      kelvo_check_warnings(${subdirectory})
+    endif()
   endforeach()
 endfunction()
 

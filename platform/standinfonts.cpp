@@ -8,12 +8,6 @@
 
 namespace kelvo {
 
-void StandInFonts::install() {
-    // Liberation Sans has Arial's metrics, so captions keep their widths.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-}
-
 void StandInFonts::setApplicationFont(int screenPpi) {
     QFont font(QFont::substitute(QStringLiteral("Arial")));
     // A whole pixel size, as the form's fonts have, so that both name the same face and size.

@@ -2,10 +2,11 @@
 
 namespace kelvo {
 
-// The faces the window was designed in are not on Linux; installed faces with Cyrillic stand in.
+// The faces the window was designed in, or installed faces with Cyrillic standing in for them
+// where the system lacks them (Linux lacks both).
 class StandInFonts {
 public:
-    // Maps the design's faces to the installed ones.
+    // Maps each design face the system lacks to an installed one.
     static void install();
 
     // The application's font: the captions' face, bold, at the classic 8 points of a screen of

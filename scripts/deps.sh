@@ -42,3 +42,26 @@ BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools qt6-base-p
 # find the libraries it links, so that the package depends on them.
 # shellcheck disable=SC2034
 PACKAGE_PACKAGES=(dpkg-dev file)
+
+# as_root COMMAND... runs COMMAND as root (directly, or through password-less sudo).
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        sudo "$@"
+    else
+        echo "!! not root and no password-less sudo: cannot run $*" >&2
+        exit 1
+    fi
+}
+
+# Packages that building Qt for Windows needs (scripts/windows-qt.sh): the cross compilers, the
+# host Qt whose tools generate code for the target, and what unpacks Debian's source package.
+# With their recommendations the cross compilers and wine bring in hundreds of packages more.
+WINDOWS_QT_PACKAGES=(cmake ninja-build perl dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
+    gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools)
+# Building the program, its tests and packages for Windows (scripts/windows-package.sh).
+WINDOWS_PACKAGES=("${WINDOWS_QT_PACKAGES[@]}" googletest nsis)
+# Running them under wine on a private X server (scripts/windows-test.sh).
+WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine fonts-liberation2 xvfb xauth openbox xdotool x11-utils
+    xclip imagemagick python3)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -89,7 +90,7 @@ TEST_F(WindowTest, EachControlShowsTheFontOfItsStyle) {
           Row{c().RingLength, 15, true, true}, Row{c().ChannelsCount, 17, true, true}}) {
         SCOPED_TRACE(r.control->objectName().toStdString());
         const QFontInfo shown(r.control->font());
-        EXPECT_EQ(shown.family(), QString("Liberation Sans"));
+        EXPECT_EQ(shown.family(), QString(KELVO_TEST_CAPTION_FACE));
         EXPECT_EQ(shown.pixelSize(), r.pixelSize);
         EXPECT_EQ(shown.bold(), r.bold);
         EXPECT_EQ(!(r.control->font().styleStrategy() & QFont::NoFontMerging), r.mergesFaces);
@@ -98,8 +99,10 @@ TEST_F(WindowTest, EachControlShowsTheFontOfItsStyle) {
 
 TEST_F(WindowTest, TheWindowsOwnFontNamesTheStandInFace) {
     // Controls are made in it before they get their own: an absent face there would have every
-    // installed face sorted by likeness at start-up.
-    EXPECT_EQ(window->font().family().toLower(), QString("liberation sans"));
+    // installed face sorted by likeness at start-up. Where the design's face is installed
+    // (Windows), it is that one.
+    EXPECT_EQ(window->font().family().toLower(), QString(KELVO_TEST_WINDOW_FACE).toLower());
+    EXPECT_TRUE(QFontDatabase::hasFamily(window->font().family()));
 }
 
 TEST_F(WindowTest, HintsAreShownInTheRegularFace) {

@@ -12,8 +12,8 @@ TEST(FontPreload, MayBeWaitedForAgainOrLeftToFinishOnItsOwn) {
     kelvo::FontPreload preload;
     EXPECT_NO_THROW(preload.wait());
     EXPECT_NO_THROW(preload.wait());
-    // Qt's font database, read after it, still finds the stand-in face.
-    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")));
+    // Qt's font database, read after it, still finds the captions' face.
+    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral(KELVO_TEST_CAPTION_FACE)));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void strictMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv) {
     // A display given by the caller (Xvfb, a desktop) is kept; otherwise no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", KELVO_TEST_QPA_PLATFORM);
     }
     qInstallMessageHandler(strictMessages);
     QApplication app(argc, argv);

@@ -1,0 +1,140 @@
+#!/bin/bash
+# Builds Qt for 64-bit Windows (static, only what the calculator and its tests use) from Debian's
+# own qt6-base source with mingw-w64, and installs it into a cache folder outside the clone, so it
+# is built once per machine. Prints the install folder on standard output, its progress on the
+# standard error.
+# The folder is keyed by the Qt version and a hash of everything that shapes the build; a stamp,
+# written last, marks a complete install, and with it present nothing is done.
+#   KELVO_CACHE   where the cache lives (/var/cache/kelvo, or ~/.cache/kelvo when that is not writable)
+#   KELVO_QT_JOBS parallel compile jobs (2)
+set -euo pipefail
+# What it says goes to the standard error; the folder alone to the standard output.
+exec 3>&1 1>&2
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/deps.sh
+source "$root/scripts/deps.sh"
+
+ensure_packages --no-install-recommends "${WINDOWS_QT_PACKAGES[@]}"
+
+qt_version=6.4.2
+# The host Qt's tools (moc, rcc, uic) generate code for the target, so both come from one source.
+debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+toolchain=$root/packaging/windows/mingw-w64-x86_64.cmake
+
+# Modules and features the program does not use are left out; tablet events too, since Debian's
+# source drops the wintab files. Windows draws the text (DirectWrite/GDI), so no FreeType.
+options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=OFF
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_opengl=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_direct2d=OFF
+    # Qt's DirectWrite font database needs Direct2D: without, the window plug-in would name it
+    # and the program would not link. Windows' GDI font database is the default in any case.
+    -DFEATURE_directwrite3=OFF
+    -DFEATURE_freetype=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_ico=OFF
+    -DFEATURE_sql_sqlite=OFF
+    -DFEATURE_vulkan=OFF
+)
+key=$({
+    echo "$debian_version"
+    printf '%s\n' "${options[@]}"
+    cat "$toolchain"
+    x86_64-w64-mingw32-g++-posix --version | head -n 1
+} | sha256sum | cut -c1-12)
+
+cache=${KELVO_CACHE:-}
+if [ -z "$cache" ]; then
+    cache=/var/cache/kelvo
+    if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
+        cache=${XDG_CACHE_HOME:-$HOME/.cache}/kelvo
+    fi
+fi
+prefix=$cache/qt-$qt_version-mingw-$key
+stamp=$prefix/kelvo-qt-complete
+
+# One build per folder at a time: a second caller waits for the first and then finds it done.
+if [ -z "${KELVO_QT_LOCK_HELD:-}" ]; then
+    mkdir -p "$cache"
+    exec 9>"$prefix.lock"
+    if ! flock -n 9; then
+        echo ">> another Qt for Windows build is running into $prefix: waiting for it"
+        flock 9
+    fi
+fi
+
+if [ -f "$stamp" ]; then
+    echo ">> Qt $qt_version for Windows is built: $prefix"
+    echo "$prefix" >&3
+    exit 0
+fi
+
+work=$cache/work-qt-$qt_version-mingw-$key
+mkdir -p "$work"
+start=$(date +%s)
+
+source_dir=$(find "$work" -maxdepth 1 -type d -name "qt6-base-*" | head -n 1)
+if [ -z "$source_dir" ] || [ ! -f "$source_dir/.kelvo-unpacked" ]; then
+    list=/etc/apt/sources.list.d/kelvo-deb-src.sources
+    if ! apt-get source --print-uris "qt6-base=$debian_version" >/dev/null 2>&1; then
+        echo ">> adding Debian's source packages to apt ($list)"
+        # apt refuses a second entry for the archive that names its key differently from the
+        # first, so the entry follows the system's own: with the archive's keyring, or without.
+        local_entry() {
+            printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\n'
+            printf 'Components: main\n%s' "$1"
+        }
+        local_entry "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+" | as_root tee "$list" >/dev/null
+        if ! as_root apt-get update -qq 2>/dev/null; then
+            local_entry "" | as_root tee "$list" >/dev/null
+            as_root apt-get update -qq || {
+                as_root rm -f "$list"
+                echo "!! cannot add Debian's source packages to apt" >&2
+                exit 1
+            }
+        fi
+    fi
+    echo ">> fetching Debian's qt6-base $debian_version source"
+    rm -rf "${work:?}"/qt6-base*
+    (cd "$work" && apt-get source -qq "qt6-base=$debian_version")
+    source_dir=$(find "$work" -maxdepth 1 -type d -name "qt6-base-*" | head -n 1)
+    # With OpenGL off, Qt 6.4.2 still turns dynamic OpenGL on for Windows and then fails to compile
+    # the one function of the window plug-in that asks for it: the software-GL check is false.
+    sed -i 's|^#if QT_CONFIG(dynamicgl)$|#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)|' \
+        "$source_dir/src/plugins/platforms/windows/qwindowswindow.cpp"
+    touch "$source_dir/.kelvo-unpacked"
+fi
+
+build=$work/build
+echo ">> configuring Qt for Windows into $prefix"
+cmake -S "$source_dir" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    "${options[@]}" >"$work/configure.log" 2>&1 || {
+    tail -n 60 "$work/configure.log" >&2
+    echo "!! configuring Qt failed; the whole log: $work/configure.log" >&2
+    exit 1
+}
+echo ">> building Qt for Windows (about 25 minutes on 2 cores)"
+cmake --build "$build" --parallel "${KELVO_QT_JOBS:-2}"
+cmake --install "$build" >/dev/null
+echo "$qt_version $debian_version built in $(($(date +%s) - start)) s" >"$stamp"
+rm -rf "$build" "$source_dir"
+echo ">> Qt $qt_version for Windows installed in $(($(date +%s) - start)) s: $prefix"
+echo "$prefix" >&3

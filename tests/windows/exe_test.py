@@ -1,0 +1,171 @@
+#!/usr/bin/python3
+"""The real KelvoCalculator.exe under wine, black box, on the session's X server under openbox.
+
+Checks the title, the locked size by the rule with wine's frame (read on Windows' side by the
+windowrect probe), the centring, a calculation, typing into a field, the exit button's status 0,
+and the window's layout against a screenshot of the Linux window at the same resolution. Run by
+CTest inside scripts/windows-test.sh's wine session (DISPLAY and WINEPREFIX set).
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program",
+                                "windowmanager"))
+from wm_test import CAPTION, Design, check, failures, run, wait_for  # noqa: E402
+
+TOOLS = ["wine", "xdotool", "xprop", "xwininfo", "xclip", "import", "compare", "convert"]
+# Share of the client's pixels that may differ from the Linux window's: the text (another
+# rasteriser, hinting) and the fields' frames (the Windows style) differ, the places do not.
+LAYOUT_TOLERANCE = 0.12
+# A copy of the window moved by this many pixels must fail the comparison.
+SHIFT = 2
+
+
+def clipboard_after(*keys):
+    run("xdotool", "key", "--clearmodifiers", *keys)
+    time.sleep(0.5)
+    return run("xclip", "-selection", "clipboard", "-o", check_rc=False).strip()
+
+
+def windows_rects(probe):
+    """Window and client rectangles as Windows (wine) sees them."""
+    out = run("wine", probe, CAPTION)
+    values = {}
+    for line in out.splitlines():
+        name, *numbers = line.split()
+        values[name] = [int(n) for n in numbers]
+    return values
+
+
+def differing_share(a, b, workdir):
+    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "12%", a, b,
+                        os.path.join(workdir, "diff.png")], capture_output=True, text=True)
+    count = float(r.stderr.split()[0])
+    w, h = (int(v) for v in run("identify", "-format", "%w %h", a).split())
+    return count / (w * h)
+
+
+def layout_check(shot, reference, workdir):
+    size = run("identify", "-format", "%wx%h", shot).strip()
+    ref_size = run("identify", "-format", "%wx%h", reference).strip()
+    if not check(size == ref_size, f"the client is {size} as the Linux window's {ref_size}"):
+        return
+    share = differing_share(shot, reference, workdir)
+    shifted = os.path.join(workdir, "shifted.png")
+    run("convert", shot, "-roll", f"+{SHIFT}+{SHIFT}", shifted)
+    shifted_share = differing_share(shifted, reference, workdir)
+    check(share <= LAYOUT_TOLERANCE,
+          f"{share:.1%} of the pixels differ from the Linux window's (at most "
+          f"{LAYOUT_TOLERANCE:.0%}: text and field frames)")
+    check(shifted_share > LAYOUT_TOLERANCE,
+          f"the comparison sees a layout {SHIFT} px off: {shifted_share:.1%} differ then")
+
+
+def test(args, workdir):
+    design = Design(args.ui, 96)
+    log = open(os.path.join(workdir, "program.log"), "w")
+    started = time.monotonic()
+    program = subprocess.Popen(["wine", args.program], stdout=log, stderr=subprocess.STDOUT)
+    try:
+        wid = wait_for("the window", lambda: run("xdotool", "search", "--onlyvisible", "--name",
+                                                 CAPTION, check_rc=False).split(), 30)[0]
+        print(f"# the window mapped {time.monotonic() - started:.2f} s after exec", flush=True)
+        wait_for("the first activation",
+                 lambda: run("xdotool", "getactivewindow", check_rc=False).strip() == wid, 10)
+        time.sleep(0.5)
+        title = run("xprop", "-id", wid, "-notype", "_NET_WM_NAME").split("=", 1)[-1].strip()
+        check(title == f'"{CAPTION}"', f"the title is {title}")
+
+        rects = windows_rects(args.probe)
+        l, t, r, b = rects["window"]
+        cw, ch = rects["client"]
+        sw, sh = rects["screen"]
+        ow, oh = r - l, b - t
+        xinfo = run("xwininfo", "-id", wid)
+        xw = int(re.search(r"Width:\s+(\d+)", xinfo).group(1))
+        xh = int(re.search(r"Height:\s+(\d+)", xinfo).group(1))
+        print(f"# Windows' view: window {ow}x{oh} at {l},{t}, client {cw}x{ch}, screen {sw}x{sh}; "
+              f"X window {xw}x{xh}; openbox frame "
+              f"{run('xprop', '-id', wid, '_NET_FRAME_EXTENTS', check_rc=False).strip()}",
+              flush=True)
+        lock_w = design.but2[0] + design.but2[2] + 10
+        check(ow == lock_w, f"the locked outer width {ow} = But2's right edge + 10 = {lock_w}")
+        lock_h = design.but3[1] + design.but3[3] + design.panel[3] + 10
+        check(ch == lock_h, f"the locked client height {ch} = But3's bottom "
+              f"{design.but3[1] + design.but3[3]} + Panel1 {design.panel[3]} + 10 = {lock_h}")
+        check((xw, xh) == (cw, ch), f"the X window {xw}x{xh} is the client {cw}x{ch}")
+        want = ((sw - ow) // 2, (sh - oh) // 2)
+        check(abs(l - want[0]) <= 1 and abs(t - want[1]) <= 1,
+              f"the window is centred: corner {l},{t}, by the rule {want[0]},{want[1]}")
+
+        shot = os.path.join(workdir, "window.png")
+        run("import", "-window", wid, shot)
+        if args.screenshot:
+            shutil.copy(shot, args.screenshot)
+        layout_check(shot, args.reference, workdir)
+
+        # The focus starts in MessageLength; NotifyLength, which But1 answers into, is two tab
+        # stops on. With the values at start: (30 + 15) s x 100 subscribers / 4 channels / 60 =
+        # 18.75 minutes, written as 19.
+        bx, by = design.but1[0] + design.but1[2] // 2, design.but1[1] + design.but1[3] // 2
+        run("xdotool", "mousemove", "--window", wid, str(bx), str(by), "click", "1")
+        time.sleep(0.5)
+        answer = clipboard_after("Tab", "Tab", "ctrl+a", "ctrl+c")
+        check(answer == "19", f"But1 with the values at start writes 19 into NotifyLength: "
+              f"read {answer!r}")
+        run("xdotool", "type", "--window", wid, "42")
+        time.sleep(0.3)
+        typed = clipboard_after("ctrl+a", "ctrl+c")
+        check(typed == "42", f"typing 42 over the selected field leaves it reading {typed!r}")
+
+        ex = cw - 10 - design.bexit[2] // 2
+        ey = ch - design.panel[3] + design.bexit[1] + design.bexit[3] // 2
+        run("xdotool", "mousemove", "--window", wid, str(ex), str(ey), "click", "1")
+        try:
+            status = program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(status == 0, f"the exit button ends the program with status 0: {status}")
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        log.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--probe", required=True, help="windowrect.exe")
+    parser.add_argument("--ui", required=True, help="the form definition")
+    parser.add_argument("--reference", required=True, help="the Linux window at 96 dpi")
+    parser.add_argument("--screenshot")
+    args = parser.parse_args()
+    missing = [t for t in TOOLS if not shutil.which(t)]
+    if missing or not os.environ.get("WINEPREFIX") or not os.environ.get("DISPLAY"):
+        print("FAIL missing tools or no wine session:", " ".join(missing),
+              "(run through scripts/windows-test.sh)")
+        return 1
+    with tempfile.TemporaryDirectory() as workdir:
+        try:
+            test(args, workdir)
+        except RuntimeError as e:
+            check(False, str(e))
+        if failures:
+            with open(os.path.join(workdir, "program.log")) as f:
+                text = f.read().strip()
+            if text:
+                print(f"--- the program's output:\n{text}")
+    print(f"{len(failures)} failure(s)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
