@@ -9,6 +9,9 @@
 #ifdef KELVO_X11
 #include "platform/x11frameextents.h"
 #endif
+#ifdef KELVO_WIN32
+#include "platform/windowsframeextents.h"
+#endif
 
 namespace kelvo {
 
@@ -24,6 +27,11 @@ FrameExtents* FrameExtents::follow(QWidget* window) {
 #ifdef KELVO_WAYLAND
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         return new WaylandFrameExtents(window);
+    }
+#endif
+#ifdef KELVO_WIN32
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        return new WindowsFrameExtents(window);
     }
 #endif
     return new FrameExtents(window);

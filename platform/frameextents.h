@@ -11,7 +11,7 @@ namespace kelvo {
 // The frame a window manager draws around one top-level window, followed as the manager states
 // it. This portable part takes the frame Qt reports; on X11 a subclass reads what the manager
 // publishes, and knows when that is still to come; on Wayland one takes back a maximise that
-// Qt's own frame asks for a window of fixed size.
+// Qt's own frame asks for a window of fixed size; on Windows one reads the system's own frame.
 class FrameExtents : public QObject {
     Q_OBJECT
 

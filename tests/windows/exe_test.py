@@ -22,7 +22,7 @@ from wm_test import CAPTION, Design, check, failures, run, wait_for  # noqa: E40
 
 TOOLS = ["wine", "xdotool", "xprop", "xwininfo", "xclip", "import", "compare", "convert"]
 # Share of the client's pixels that may differ from the Linux window's: the text (another
-# rasteriser, hinting) and the fields' frames (the Windows style) differ, the places do not.
+# rasteriser, hinting) differs, the places do not.
 LAYOUT_TOLERANCE = 0.12
 # A copy of the window moved by this many pixels must fail the comparison.
 SHIFT = 2
@@ -44,26 +44,54 @@ def windows_rects(probe):
     return values
 
 
-def differing_share(a, b, workdir):
+def differing_pixels(a, b, workdir):
     r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "12%", a, b,
                         os.path.join(workdir, "diff.png")], capture_output=True, text=True)
-    count = float(r.stderr.split()[0])
-    w, h = (int(v) for v in run("identify", "-format", "%w %h", a).split())
-    return count / (w * h)
+    return float(r.stderr.split()[0])
 
 
-def layout_check(shot, reference, workdir):
-    size = run("identify", "-format", "%wx%h", shot).strip()
-    ref_size = run("identify", "-format", "%wx%h", reference).strip()
-    if not check(size == ref_size, f"the client is {size} as the Linux window's {ref_size}"):
+def crop(picture, box, workdir, name):
+    w, h, x, y = box
+    out = os.path.join(workdir, name + ".png")
+    run("convert", picture, "-crop", f"{w}x{h}+{x}+{y}", "+repage", out)
+    return out
+
+
+def differing_share(shot, reference, design, workdir):
+    """Share of the client's pixels that differ from the Linux window's, place for place.
+
+    The Linux window has no frame here, so its client is Windows' frame wider; the controls keep
+    their places from the left, and the exit button keeps its place from the panel's right end.
+    So the part above the panel and the panel's left part are compared where they stand, the
+    panel's right end (the exit button and its margin) aligned at the right.
+    """
+    sw, sh = (int(v) for v in run("identify", "-format", "%w %h", shot).split())
+    rw = int(run("identify", "-format", "%w", reference))
+    panel = design.panel[3]
+    strip = design.bexit[2] + 10 + 4
+    pairs = [((sw, sh - panel, 0, 0), (sw, sh - panel, 0, 0)),
+             ((sw - strip, panel, 0, sh - panel), (sw - strip, panel, 0, sh - panel)),
+             ((strip, panel, sw - strip, sh - panel), (strip, panel, rw - strip, sh - panel))]
+    count = 0
+    for n, (mine, theirs) in enumerate(pairs):
+        count += differing_pixels(crop(shot, mine, workdir, f"shot{n}"),
+                                  crop(reference, theirs, workdir, f"reference{n}"), workdir)
+    return count / (sw * sh)
+
+
+def layout_check(shot, reference, design, workdir):
+    height = int(run("identify", "-format", "%h", shot))
+    ref_height = int(run("identify", "-format", "%h", reference))
+    if not check(height == ref_height,
+                 f"the client is {height} high as the Linux window's {ref_height}"):
         return
-    share = differing_share(shot, reference, workdir)
+    share = differing_share(shot, reference, design, workdir)
     shifted = os.path.join(workdir, "shifted.png")
     run("convert", shot, "-roll", f"+{SHIFT}+{SHIFT}", shifted)
-    shifted_share = differing_share(shifted, reference, workdir)
+    shifted_share = differing_share(shifted, reference, design, workdir)
     check(share <= LAYOUT_TOLERANCE,
           f"{share:.1%} of the pixels differ from the Linux window's (at most "
-          f"{LAYOUT_TOLERANCE:.0%}: text and field frames)")
+          f"{LAYOUT_TOLERANCE:.0%}: the text's rasteriser)")
     check(shifted_share > LAYOUT_TOLERANCE,
           f"the comparison sees a layout {SHIFT} px off: {shifted_share:.1%} differ then")
 
@@ -101,15 +129,18 @@ def test(args, workdir):
         check(ch == lock_h, f"the locked client height {ch} = But3's bottom "
               f"{design.but3[1] + design.but3[3]} + Panel1 {design.panel[3]} + 10 = {lock_h}")
         check((xw, xh) == (cw, ch), f"the X window {xw}x{xh} is the client {cw}x{ch}")
-        want = ((sw - ow) // 2, (sh - oh) // 2)
+        # Centred as first shown, at the design's size in Windows' frame; the lock keeps the corner.
+        design_outer = (design.client[0] + ow - cw, design.client[1] + oh - ch)
+        want = (max(0, (sw - design_outer[0]) // 2), max(0, (sh - design_outer[1]) // 2))
         check(abs(l - want[0]) <= 1 and abs(t - want[1]) <= 1,
-              f"the window is centred: corner {l},{t}, by the rule {want[0]},{want[1]}")
+              f"the outer frame of the design's {design_outer[0]}x{design_outer[1]} is centred: "
+              f"corner {l},{t}, by the rule {want[0]},{want[1]}")
 
         shot = os.path.join(workdir, "window.png")
         run("import", "-window", wid, shot)
         if args.screenshot:
             shutil.copy(shot, args.screenshot)
-        layout_check(shot, args.reference, workdir)
+        layout_check(shot, args.reference, design, workdir)
 
         # The focus starts in MessageLength; NotifyLength, which But1 answers into, is two tab
         # stops on. With the values at start: (30 + 15) s x 100 subscribers / 4 channels / 60 =
