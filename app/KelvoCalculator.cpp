@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     // The program takes no arguments, not even Qt's own.
     int appArgc = argc > 0 ? 1 : 0;
     QApplication app(appArgc, argv);
+    // The window draws its classic look itself; what the style still draws (the fields' base,
+    // the spin button's face) is Fusion's on every system, as the tests see it. Windows' own
+    // style would paint the spin button's face dark grey.
+    QApplication::setStyle(QStringLiteral("Fusion"));
     // No image-format plug-ins are loaded to read the built-in pictures.
     kelvo::PluginFolders pluginFolders;
     // Ties the window to its desktop entry, for the task bar's icon and name.
