@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include <qpa/qwindowsysteminterface.h>
@@ -102,12 +103,13 @@ struct LateFrame : testing::Test {
         TForm::setFrameFollower([](QWidget* w) { return new ManagerFrame(w); });
     }
     void TearDown() override { TForm::setFrameFollower({}); }
-    // Where the rule puts the client of a window of the design's 346 x 333 in this frame.
+    // Where the rule puts the client of a window of the design's 346 x 333 in this frame: centred,
+    // or at the screen's edge on a screen too small for it (the minimal platform's 240 x 320).
     static QPoint centredClient(const QMargins& f) {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QSize outer(346 + f.left() + f.right(), 333 + f.top() + f.bottom());
-        return {(screen.width() - outer.width()) / 2 + f.left(),
-                (screen.height() - outer.height()) / 2 + f.top()};
+        return {std::max(0, (screen.width() - outer.width()) / 2) + f.left(),
+                std::max(0, (screen.height() - outer.height()) / 2) + f.top()};
     }
 };
 

@@ -22,12 +22,17 @@ struct FontsKept {
     }
 };
 
-TEST(StandInFonts, TheDesignsFacesAreShownInLiberationSans) {
+// Linux shows both design faces in Liberation Sans; Windows has them itself.
+TEST(StandInFonts, TheDesignsFacesAreShownInTheirOwnOrTheStandIn) {
     const FontsKept kept;
     kelvo::StandInFonts::install();
-    for (const char* face : {"Arial", "MS Sans Serif"}) {
-        EXPECT_EQ(QFont::substitute(face).toLower(), QString("liberation sans")) << face;
-        EXPECT_EQ(QFontInfo(QFont(face)).family(), QString("Liberation Sans")) << face;
+    const struct {
+        const char* face;
+        QString shown;
+    } faces[] = {{"Arial", KELVO_TEST_CAPTION_FACE}, {"MS Sans Serif", KELVO_TEST_WINDOW_FACE}};
+    for (const auto& f : faces) {
+        EXPECT_EQ(QFont::substitute(f.face).toLower(), f.shown.toLower()) << f.face;
+        EXPECT_EQ(QFontInfo(QFont(f.face)).family(), f.shown) << f.face;
     }
 }
 
@@ -44,7 +49,7 @@ TEST_P(ApplicationFont, IsTheCaptionsBoldFaceAtEightPointsWithoutFallbackAndHint
     kelvo::StandInFonts::install();
     kelvo::StandInFonts::setApplicationFont(s.ppi);
     const QFont font = QApplication::font();
-    EXPECT_EQ(QFontInfo(font).family(), QString("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(font).family(), QString(KELVO_TEST_CAPTION_FACE));
     EXPECT_EQ(font.pixelSize(), s.pixels);
     EXPECT_TRUE(font.bold());
     EXPECT_TRUE(font.styleStrategy() & QFont::NoFontMerging);
