@@ -61,7 +61,9 @@ as_root() {
 WINDOWS_QT_PACKAGES=(cmake ninja-build perl dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
     gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools)
 # Building the program, its tests and packages for Windows (scripts/windows-package.sh).
+# shellcheck disable=SC2034
 WINDOWS_PACKAGES=("${WINDOWS_QT_PACKAGES[@]}" googletest nsis)
 # Running them under wine on a private X server (scripts/windows-test.sh).
+# shellcheck disable=SC2034
 WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine fonts-liberation2 xvfb xauth openbox xdotool x11-utils
     xclip imagemagick python3)
