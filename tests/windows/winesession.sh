@@ -3,7 +3,8 @@
 # private X server (Xvfb, 1280 x 1024) with openbox, and a fresh wine prefix in FOLDER/prefix with
 # the design's fonts, keeps its wineserver running and exports DISPLAY, WINEPREFIX and the rest.
 # wine_session_stop ends all of it (on exit, too).
-WINE_XVFB_PID=
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 WINE_WM_PID=
 
 wine_session_stop() {
@@ -12,29 +13,17 @@ wine_session_stop() {
         # The prefix is made afresh for every run: 1.3 GB not worth keeping.
         rm -rf "$WINEPREFIX"
     fi
-    local pid
-    for pid in "$WINE_WM_PID" "$WINE_XVFB_PID"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-        fi
-    done
+    if [ -n "$WINE_WM_PID" ]; then
+        kill "$WINE_WM_PID" 2>/dev/null || true
+    fi
     WINE_WM_PID=
-    WINE_XVFB_PID=
+    stop_xvfb
 }
 
 wine_session_start() {
     local folder=$1
     mkdir -p "$folder"
-    local fifo=$folder/displayfd
-    rm -f "$fifo"
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-    WINE_XVFB_PID=$!
-    local number
-    read -r -t 20 number <"$fifo" || { echo "!! Xvfb did not start" >&2; return 1; }
-    rm -f "$fifo"
-    export DISPLAY=:$number
-    unset WAYLAND_DISPLAY
+    start_xvfb
     openbox --sm-disable >/dev/null 2>&1 &
     WINE_WM_PID=$!
 
