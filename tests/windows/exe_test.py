@@ -94,6 +94,15 @@ def layout_check(shot, reference, design, workdir):
           f"{LAYOUT_TOLERANCE:.0%}: the text's rasteriser)")
     check(shifted_share > LAYOUT_TOLERANCE,
           f"the comparison sees a layout {SHIFT} px off: {shifted_share:.1%} differ then")
+    # The spin button is the program's own drawing on the style's button face: no text in it, so
+    # it is the Linux window's pixel for pixel (another style's face would show here).
+    x, y, w, h = design.field
+    side = h - 6
+    button = (side, side, x + w - 3 - side, y + 3)
+    differing = differing_pixels(crop(shot, button, workdir, "button"),
+                                 crop(reference, button, workdir, "reference-button"), workdir)
+    check(differing == 0, f"MessageLength's spin button is the Linux window's: {differing:.0f} "
+          f"of its {side * side} pixels differ")
 
 
 def test(args, workdir):
