@@ -19,12 +19,8 @@ ensure_packages --no-install-recommends xfwm4 xfce4-settings fluxbox kwin-x11 kw
 scripts/sanitize.sh
 scripts/fuzz.sh
 scripts/leakcheck.sh
-# The Windows build under wine (Qt for Windows is built once per machine): not yet in every run.
-if [ "${KELVO_WINDOWS:-0}" = 1 ]; then
-    scripts/windows-test.sh
-else
-    echo ">> the Windows build and its tests under wine are left out: KELVO_WINDOWS=1 runs them"
-fi
+# The Windows build and its tests under wine; Qt for Windows is built once per machine.
+scripts/windows-test.sh
 build=build/test
 configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON
 echo ">> building $build"
