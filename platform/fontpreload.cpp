@@ -6,14 +6,4 @@ namespace kelvo {
 
 FontPreload::FontPreload() : thread_([] { FcInit(); }) {}
 
-FontPreload::~FontPreload() {
-    wait();
-}
-
-void FontPreload::wait() {
-    if (thread_.joinable()) {
-        thread_.join();
-    }
-}
-
 }  // namespace kelvo

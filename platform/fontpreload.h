@@ -10,11 +10,15 @@ namespace kelvo {
 class FontPreload {
 public:
     FontPreload();
-    ~FontPreload();
+    ~FontPreload() { wait(); }
     FontPreload(const FontPreload&) = delete;
     FontPreload& operator=(const FontPreload&) = delete;
 
-    void wait();
+    void wait() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
 
 private:
     std::thread thread_;

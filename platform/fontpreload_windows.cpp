@@ -5,14 +5,4 @@ namespace kelvo {
 // Windows keeps its fonts loaded for every program: there is no font configuration to read ahead.
 FontPreload::FontPreload() = default;
 
-FontPreload::~FontPreload() {
-    wait();
-}
-
-void FontPreload::wait() {
-    if (thread_.joinable()) {
-        thread_.join();
-    }
-}
-
 }  // namespace kelvo
