@@ -3,7 +3,7 @@
 # build folder BUILD from SOURCE with Ninja on every call (cheap on a configured folder), so a
 # changed option is never lost in an old cache. When the options differ from the folder's last
 # ones it starts from a fresh cache, so an option no longer given does not linger either.
-# run_suite BUILD runs the tests of a built folder.
+# run_suite BUILD [CTEST OPTION...] runs the tests of a built folder.
 configure_build() {
     local source=$1 build=$2
     shift 2
@@ -29,12 +29,16 @@ configure_build() {
     echo "$options" >"$stamp"
 }
 
-# run_suite BUILD: every test of the build folder BUILD.
+# run_suite BUILD [CTEST OPTION...]: the tests of the build folder BUILD (every one, unless the
+# options choose), as many at a time as the machine has cores.
 run_suite() {
-    echo ">> running the tests in $1"
+    local build=$1
+    shift
+    echo ">> running the tests in $build${*:+ ($*)}"
     # The widget tests run on the offscreen platform; nothing here needs a display.
     (
         unset DISPLAY WAYLAND_DISPLAY
-        ctest --test-dir "$1" --output-on-failure -j"$(nproc)"
+        ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
     )
 }
+

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build/asan
-# (incrementally) and runs every test there.
+# (incrementally) and runs every test there, or those that the ctest options given choose
+# (scripts/sanitize.sh -L timing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -19,4 +20,4 @@ configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON \
 echo ">> building $build"
 cmake --build "$build"
 echo ">> under AddressSanitizer and UndefinedBehaviorSanitizer"
-run_suite "$build"
+run_suite "$build" "$@"

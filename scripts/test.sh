@@ -1,28 +1,66 @@
 #!/bin/bash
-# Builds everything (incrementally, warnings as errors) and runs every test.
+# Builds everything (incrementally, warnings as errors) and runs every test. Every step runs even
+# when one before it failed; the summary at the end names each failed step, and the status is
+# non-zero when any failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 source scripts/deps.sh
 source scripts/buildfolder.sh
+source scripts/steps.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
-    xvfb xauth x11-xserver-utils xdotool xclip imagemagick \
-    clang libclang-rt-14-dev valgrind x11-utils python3 \
-    desktop-file-utils appstream dpkg-dev file lintian man-db libx11-dev libxdamage-dev \
-    qt6-base-private-dev at-spi2-core python3-pyatspi dbus-x11 \
-    openbox metacity dbus-daemon wmctrl x11-apps xclip weston xwayland qt6-wayland \
-    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales clang-format shellcheck
-# The other window managers of the desktop suite; with their recommends kwin alone would bring
-# in most of a Plasma desktop (618 packages instead of 139).
-ensure_packages --no-install-recommends xfwm4 xfce4-settings fluxbox kwin-x11 kwin-style-breeze
-# Sanitizers, fuzzing and the leak check first, so that the main suite's summary ends the output.
-scripts/sanitize.sh
-scripts/fuzz.sh
-scripts/leakcheck.sh
-# The Windows build and its tests under wine; Qt for Windows is built once per machine.
-scripts/windows-test.sh
-build=build/test
-configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON
-echo ">> building $build"
-cmake --build "$build"
-run_suite "$build"
+# Everything is installed and configured here, before any test runs: no test changes the system.
+setup() {
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    # The other window managers of the desktop suite, the Windows cross build and wine; with their
+    # recommends kwin alone would bring in most of a Plasma desktop (618 packages instead of 139).
+    ensure_packages --no-install-recommends "${TEST_PACKAGES_NO_RECOMMENDS[@]}" \
+        "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+    ensure_locale ru_RU.UTF-8
+}
+setup || die "the set-up failed, so nothing was tested"
+
+# Qt for Windows is built once per machine (about half an hour on 2 cores): it compiles beside the
+# Linux steps, at the lowest priority so that they hardly wait for it, and is done before the
+# tests that want a quiet machine.
+mkdir -p build
+qt_log=build/windows-qt.log
+rm -f "$qt_log.status"
+{
+    status=0
+    nice -n 19 scripts/windows-qt.sh >"$qt_log" 2>&1 || status=$?
+    echo "$status" >"$qt_log.status"
+} &
+
+# A step's function says its own failure: errexit does not hold inside it (scripts/steps.sh).
+main_build() {
+    configure_build . build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON &&
+        echo ">> building build/test" && cmake --build build/test
+}
+qt_windows() {
+    echo ">> waiting for Qt for Windows ($qt_log)"
+    while [ ! -f "$qt_log.status" ]; do sleep 5; done
+    [ "$(cat "$qt_log.status")" = 0 ] ||
+        { tail -n 40 "$qt_log" >&2; die "building Qt for Windows failed: $qt_log"; }
+    tail -n 1 "$qt_log"
+}
+windows() {
+    [[ ${steps_results[-1]} == passed* ]] || die "not run: there is no Qt for Windows"
+    scripts/windows-test.sh
+}
+
+# The desktop, screen-reader and Wayland tests and those that time themselves run last, one at a
+# time, with nothing else running; every other test runs beside the others.
+quiet='desktop|timing'
+step sanitizer scripts/sanitize.sh -LE "$quiet"
+step fuzz scripts/fuzz.sh
+step leakcheck scripts/leakcheck.sh
+step build main_build
+step tests run_suite build/test -LE "$quiet"
+step qt-windows qt_windows
+step windows windows
+# The desktop suite runs once, in the release build: the program's memory under a desktop is the
+# leak check's, and a second run under AddressSanitizer would test nothing new.
+step quiet-asan scripts/sanitize.sh -L timing -LE desktop
+step quiet run_suite build/test -L "$quiet"
+steps_summary

@@ -28,15 +28,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
 fi
 
-# Orca speaks Russian only in a Russian locale; generate it when the machine has none.
+# Orca speaks Russian only in a Russian locale, which the set-up of scripts/test.sh generates.
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
-    echo ">> generating the ru_RU.UTF-8 locale"
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo -n)
-    "${sudo[@]}" sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen ||
-        echo 'ru_RU.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
-    "${sudo[@]}" locale-gen >/dev/null
+    echo "!! no ru_RU.UTF-8 locale, in which Orca speaks Russian: scripts/test.sh generates it" \
+        "in its set-up (Debian: locales, then ru_RU.UTF-8 in /etc/locale.gen and locale-gen)" >&2
+    exit 1
 fi
 
 work=$(mktemp -d)

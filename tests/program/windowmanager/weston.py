@@ -2,9 +2,11 @@
 pointer that xdotool drives on the Xvfb), for native Wayland clients or, with XWayland, for X11
 clients under weston's own X window manager.
 
-XWayland takes the first display number free in /tmp, and other X servers of the machine may
-hide theirs: isolate() runs the whole test in a private mount and network namespace with a fresh
-/tmp, where the only X servers are the test's own.
+XWayland takes the first display number whose lock file in /tmp is free, and other X servers of
+the machine may listen on that number without one (an abstract socket, a socket in
+/tmp/.X11-unix): isolate() runs the whole test in a private network namespace, where no other
+server's abstract socket is seen, with a fresh /tmp/.X11-unix. /tmp itself stays the machine's,
+so a checkout or build folder under /tmp is still there.
 """
 
 import contextlib
@@ -20,12 +22,13 @@ OUTPUT = (1024, 768)
 
 
 def isolate():
-    """Runs this very script again in a private mount and network namespace with an empty /tmp
-    (unless it runs in one already); returns only inside it."""
+    """Runs this very script again in a private mount and network namespace with an empty
+    /tmp/.X11-unix (unless it runs in one already); returns only inside it."""
     if os.environ.get(NAMESPACE_MARK):
         return
     user = [] if os.geteuid() == 0 else ["--user", "--map-root-user"]
-    script = 'mount -t tmpfs -o mode=1777 kelvo-tmp /tmp && exec "$@"'
+    script = ('mkdir -p /tmp/.X11-unix && mount -t tmpfs -o mode=1777 kelvo-x11 /tmp/.X11-unix'
+              ' && exec "$@"')
     argv = ["unshare", *user, "--mount", "--net", "--propagation", "private", "sh", "-c", script,
             "sh", sys.executable, *sys.argv]
     env = dict(os.environ, **{NAMESPACE_MARK: "1"})

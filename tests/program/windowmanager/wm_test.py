@@ -506,7 +506,8 @@ def main():
     parser.add_argument("--screenshot", help="of the screen after the first start's checks")
     args = parser.parse_args()
     if isinstance(MANAGERS[args.manager], weston.WestonManager):
-        # XWayland takes the first free display: a namespace of its own, with a fresh /tmp.
+        # XWayland takes the first free display: a namespace of its own, with a fresh
+        # /tmp/.X11-unix.
         weston.isolate()
     needed = dict.fromkeys(TOOLS + MANAGERS[args.manager].tools())
     missing = [t for t in needed if not shutil.which(t)]
