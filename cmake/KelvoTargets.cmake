@@ -48,9 +48,17 @@ set(KELVO_TIMING_TESTS
   WindowTest.HintsAreShown* FirstPaint.* LateFrame.*)
 
 # kelvo_discover_tests(TARGET [gtest_discover_tests option...]): a GoogleTest program's tests
-# under CTest, the timing ones labelled and serial.
+# under CTest, the timing ones labelled and serial. Under wine, where every process costs a second
+# or more, a program runs in two processes instead of one a test: its timing tests, alone, and
+# the others.
 function(kelvo_discover_tests target)
   list(JOIN KELVO_TIMING_TESTS ":" timing)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${target} COMMAND ${target} --gtest_filter=-${timing})
+    add_test(NAME ${target}.timing COMMAND ${target} --gtest_filter=${timing})
+    set_tests_properties(${target}.timing PROPERTIES LABELS timing RUN_SERIAL ON)
+    return()
+  endif()
   gtest_discover_tests(${target} ${ARGN} TEST_FILTER "${timing}"
                        PROPERTIES LABELS timing RUN_SERIAL ON)
   gtest_discover_tests(${target} ${ARGN} TEST_FILTER "-${timing}")

@@ -6,9 +6,9 @@ set -euo pipefail
 build=$1 id=$2 design_icon=$3
 sizes=("${@:4}")
 [ ${#sizes[@]} -gt 0 ] || { echo "FAIL: no icon sizes given"; exit 1; }
-for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file lintian man lexgrog compare identify objdump iconv; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file lintian man lexgrog compare identify objdump iconv hardening-check; do
     command -v "$tool" >/dev/null ||
-        { echo "FAIL: $tool not found (Debian: cmake, dpkg-dev, file, lintian, man-db, imagemagick, binutils, libc-bin)"; exit 1; }
+        { echo "FAIL: $tool not found (Debian: cmake, dpkg-dev, file, lintian, man-db, imagemagick, binutils, libc-bin, devscripts)"; exit 1; }
 done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -41,12 +41,17 @@ done
 root=$out/root
 dpkg-deb -x "$deb" "$root"
 
-# Depends names exactly the packages of the libraries the program links, and the font it finds
-# through fontconfig: a library missing from it leaves the program unable to start.
+# Depends names exactly the packages of the libraries the program links, Qt's ABI and the font
+# it finds through fontconfig: a library missing from it leaves the program unable to start.
 program=$root/usr/bin/KelvoCalculator
 mapfile -t needed < <(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}')
 [ ${#needed[@]} -gt 0 ] || fail "objdump finds no NEEDED library in the program"
-linked=(fonts-liberation2)
+# The Qt whose private platform interface the program calls, at its exact version (a Qt upgrade
+# must not leave the program calling into another layout), as libqt6core6 provides it.
+abi=$(dpkg-query -W -f='${Provides}' libqt6core6 | grep -o 'qt6-base-abi (= [^)]*)') ||
+    fail "libqt6core6 provides no qt6-base-abi"
+grep -qF "$abi" <<<"$depends" || fail "Depends does not name $abi: $depends"
+linked=(fonts-liberation2 qt6-base-abi)
 for soname in "${needed[@]}"; do
     owner=$(dpkg -S "*/$soname" 2>/dev/null | awk -v so="/$soname" '
         $NF ~ /^(\/usr)?\/lib\// && substr($NF, length($NF) - length(so) + 1) == so {
@@ -57,7 +62,7 @@ done
 expected_names=$(printf '%s\n' "${linked[@]}" | sort -u)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | sort -u)
 [ "$depends_names" = "$expected_names" ] ||
-    fail "Depends is not what the program links (${needed[*]}) and the font:
+    fail "Depends is not what the program links (${needed[*]}), Qt's ABI and the font:
   Depends:  $(tr '\n' ' ' <<<"$depends_names")
   expected: $(tr '\n' ' ' <<<"$expected_names")"
 
@@ -131,8 +136,15 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
 grep -qx "License: $licence" "$root/$doc/copyright" ||
     fail "the copyright file does not name the metadata's licence $licence"
 
-# Debian's own checker, pedantic and informational tags shown; errors and warnings fail.
-lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$deb" \
-    2> >(grep -v '^running with root privileges' >&2) ||
-    fail "lintian finds errors or warnings in $(basename "$deb")"
+# Built with Debian's hardening: PIE, the stack protector, fortified functions, full RELRO and
+# immediate binding. Debian 12's flags have no control-flow protection (its own packages are
+# built without), so that one check is left out.
+hardening-check --nocfprotection "$program" ||
+    fail "the program is not built with Debian's hardening flags"
+
+# Debian's own checker, pedantic and informational tags shown: it says nothing at all.
+said=$(lintian --fail-on error,warning,info,pedantic --display-info --pedantic \
+    --tag-display-limit 0 "$deb" 2> >(grep -v '^running with root privileges' >&2)) ||
+    fail "lintian finds something in $(basename "$deb"): $said"
+[ -z "$said" ] || fail "lintian says of $(basename "$deb"): $said"
 echo "package ok: $(basename "$deb")"
