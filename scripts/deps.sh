@@ -87,7 +87,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver
     xclip imagemagick clang libclang-rt-14-dev valgrind x11-utils python3 desktop-file-utils
     appstream dpkg-dev file lintian man-db libx11-dev libxdamage-dev at-spi2-core python3-pyatspi
     dbus-x11 openbox metacity dbus-daemon wmctrl x11-apps weston xwayland qt6-wayland orca
-    speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales clang-format shellcheck)
+    speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales clang-format shellcheck pyflakes3)
 # The same, without what they only recommend: the other managers of the desktop suite (kwin
 # alone would bring in most of a Plasma desktop, 618 packages instead of 139), and devscripts'
 # hardening-check for the package's program.

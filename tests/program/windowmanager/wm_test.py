@@ -10,7 +10,6 @@ failure: a skipped check would pass unseen.
 """
 
 import argparse
-import math
 import os
 import re
 import shutil
