@@ -13,9 +13,13 @@ source scripts/buildfolder.sh
 trap 'echo "!! leak check failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 ensure_packages "${BUILD_PACKAGES[@]}" valgrind xvfb xauth x11-utils xdotool xclip python3
-build=build/valgrind
-configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON \
-    -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF
+# KELVO_LEAKCHECK_BUILD names a configured folder of the same build type whose program to check
+# (scripts/test.sh gives its main build's, so that the program is compiled once).
+build=${KELVO_LEAKCHECK_BUILD:-build/valgrind}
+if [ -z "${KELVO_LEAKCHECK_BUILD:-}" ]; then
+    configure_build . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON \
+        -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF
+fi
 echo ">> building $build"
 cmake --build "$build" --target KelvoCalculator
 program=$build/app/KelvoCalculator

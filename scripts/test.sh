@@ -31,6 +31,7 @@ rm -f "$qt_log.status"
     nice -n 19 scripts/windows-qt.sh >"$qt_log" 2>&1 || status=$?
     echo "$status" >"$qt_log.status"
 } &
+qt_pid=$!
 
 # A step's function says its own failure: errexit does not hold inside it (scripts/steps.sh).
 main_build() {
@@ -39,7 +40,8 @@ main_build() {
 }
 qt_windows() {
     echo ">> waiting for Qt for Windows ($qt_log)"
-    while [ ! -f "$qt_log.status" ]; do sleep 5; done
+    while [ ! -f "$qt_log.status" ] && kill -0 "$qt_pid" 2>/dev/null; do sleep 5; done
+    [ -f "$qt_log.status" ] || die "the build of Qt for Windows ended without a status: $qt_log"
     [ "$(cat "$qt_log.status")" = 0 ] ||
         { tail -n 40 "$qt_log" >&2; die "building Qt for Windows failed: $qt_log"; }
     tail -n 1 "$qt_log"
@@ -54,8 +56,9 @@ windows() {
 quiet='desktop|timing'
 step sanitizer scripts/sanitize.sh -LE "$quiet"
 step fuzz scripts/fuzz.sh
-step leakcheck scripts/leakcheck.sh
 step build main_build
+# The leak check's program is the main build's, of the same build type: compiled once.
+step leakcheck env KELVO_LEAKCHECK_BUILD=build/test scripts/leakcheck.sh
 step tests run_suite build/test -LE "$quiet"
 step qt-windows qt_windows
 step windows windows
