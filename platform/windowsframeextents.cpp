@@ -1,12 +1,28 @@
 #include "platform/windowsframeextents.h"
 
+#include <dwmapi.h>
 #include <windows.h>
 
+#include <QEvent>
 #include <QWidget>
+#include <optional>
+
+#include "platform/visibleframe.h"
 
 namespace kelvo {
 
-WindowsFrameExtents::WindowsFrameExtents(QWidget* window) : FrameExtents(window) {}
+namespace {
+
+QRect fromRect(const RECT& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+}  // namespace
+
+WindowsFrameExtents::WindowsFrameExtents(QWidget* window) : FrameExtents(window) {
+    stated_ = margins();
+    window->installEventFilter(this);
+}
 
 QMargins WindowsFrameExtents::margins() const {
     const HWND handle = reinterpret_cast<HWND>(window()->winId());
@@ -17,8 +33,25 @@ QMargins WindowsFrameExtents::margins() const {
         !ClientToScreen(handle, &origin)) {
         return FrameExtents::margins();
     }
-    return {origin.x - outer.left, origin.y - outer.top, outer.right - (origin.x + client.right),
-            outer.bottom - (origin.y + client.bottom)};
+    std::optional<QRect> drawn;
+    RECT bounds{};
+    if (SUCCEEDED(
+            DwmGetWindowAttribute(handle, DWMWA_EXTENDED_FRAME_BOUNDS, &bounds, sizeof bounds))) {
+        drawn = fromRect(bounds);
+    }
+    const QRect area(QPoint(origin.x, origin.y), QSize(client.right, client.bottom));
+    return VisibleFrame(fromRect(outer), area, drawn).margins();
+}
+
+bool WindowsFrameExtents::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Show) {
+        window()->removeEventFilter(this);
+        if (const QMargins now = margins(); now != stated_) {
+            stated_ = now;
+            emit changed();
+        }
+    }
+    return false;
 }
 
 }  // namespace kelvo

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QMargins>
+
 #include "platform/frameextents.h"
 
 namespace kelvo {
 
-// The frame Windows gives a window: the window's rectangle around its client area, as the
-// system reports it for the window's style, known from the moment the window exists. On Windows
-// 10 and 11 it includes the invisible resize borders, which Qt's own frame leaves out; the
-// window's Width counts them, as every Windows program's does.
+// The frame Windows draws around a window (VisibleFrame): the window's rectangle around its client
+// area, less the invisible resize borders of Windows 10 and 11 where the desktop window manager
+// tells where it draws. Known from the moment the window exists; the drawn bounds are read again
+// once the window shows, when the manager has drawn it for the first time, and a frame that
+// differs then is stated again.
 class WindowsFrameExtents : public FrameExtents {
     Q_OBJECT
 
@@ -15,6 +18,12 @@ public:
     explicit WindowsFrameExtents(QWidget* window);
 
     QMargins margins() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMargins stated_;
 };
 
 }  // namespace kelvo

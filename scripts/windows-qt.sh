@@ -6,7 +6,7 @@
 # The folder is keyed by the Qt version and a hash of everything that shapes the build; a stamp,
 # written last, marks a complete install, and with it present nothing is done.
 #   KELVO_CACHE   where the cache lives (/var/cache/kelvo, or ~/.cache/kelvo when that is not writable)
-#   KELVO_QT_JOBS parallel compile jobs (2)
+#   KELVO_QT_JOBS parallel compile jobs (as many as the machine has cores)
 set -euo pipefail
 # What it says goes to the standard error; the folder alone to the standard output.
 exec 3>&1 1>&2
@@ -23,9 +23,15 @@ debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 toolchain=$root/packaging/windows/mingw-w64-x86_64.cmake
 
 # Modules and features the program does not use are left out; tablet events too, since Debian's
-# source drops the wintab files. Windows draws the text (DirectWrite/GDI), so no FreeType.
+# source drops the wintab files. Windows draws the text (GDI), so no FreeType. What the window
+# uses stays: the line edit with its context menu, undo and clipboard, labels, tooltips, shortcuts,
+# the Fusion style, accessibility, BMP and PNG pictures.
 options=(
-    -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_BUILD_TYPE=MinSizeRel
+    # Each function and datum in a section of its own, so that the program's link keeps only
+    # what it reaches (--gc-sections).
+    "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
+    "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections"
     -DBUILD_SHARED_LIBS=OFF
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
@@ -49,10 +55,30 @@ options=(
     -DFEATURE_sql_sqlite=OFF
     -DFEATURE_vulkan=OFF
 )
+# Widgets, dialogs and views the window has none of: item views take their models, the
+# completer and the combo box with them. The main window and its tool bar stay: Qt 6.4.2 compiles
+# their headers into its compatibility code whatever the features say, the message box (its
+# accessible interface is always built), and XPM pictures: drag and
+# drop's cursors are drawn in them.
+for feature in itemviews graphicsview mdiarea dockwidget toolbox statusbar \
+    tabwidget tabbar splitter dial lcdnumber keysequenceedit commandlinkbutton splashscreen \
+    textbrowser syntaxhighlighter wizard colordialog fontdialog filedialog errormessage \
+    inputdialog progressdialog datetimeedit calendarwidget scroller gestures \
+    style_windowsvista undoview \
+    textodfwriter textmarkdownreader textmarkdownwriter pdf movie picture imageformat_ppm \
+    imageformat_xbm image_heuristic_mask systemtrayicon sessionmanager \
+    filesystemmodel standarditemmodel whatsthis undocommand undostack undogroup \
+    process sharedmemory systemsemaphore filesystemwatcher datetimeparser textedit \
+    mimetype_database \
+    sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel \
+    jalalicalendar hijricalendar islamiccivilcalendar; do
+    options+=("-DFEATURE_$feature=OFF")
+done
+# Everything that shapes the build is in the key: this script (the options and the patch to
+# Qt's source below), the toolchain file, the compiler and Debian's source version.
 key=$({
     echo "$debian_version"
-    printf '%s\n' "${options[@]}"
-    cat "$toolchain"
+    cat "${BASH_SOURCE[0]}" "$toolchain"
     x86_64-w64-mingw32-g++-posix --version | head -n 1
 } | sha256sum | cut -c1-12)
 
@@ -116,6 +142,9 @@ if [ -z "$source_dir" ] || [ ! -f "$source_dir/.kelvo-unpacked" ]; then
     # the one function of the window plug-in that asks for it: the software-GL check is false.
     sed -i 's|^#if QT_CONFIG(dynamicgl)$|#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)|' \
         "$source_dir/src/plugins/platforms/windows/qwindowswindow.cpp"
+    # The common style's private header uses QHash and has it only through the item views.
+    sed -i 's|^#include "qstyleoption.h"$|&\n#include <QtCore/qhash.h>|' \
+        "$source_dir/src/widgets/styles/qcommonstyle_p.h"
     touch "$source_dir/.kelvo-unpacked"
 fi
 
@@ -131,8 +160,15 @@ cmake -S "$source_dir" -B "$build" -G Ninja \
     echo "!! configuring Qt failed; the whole log: $work/configure.log" >&2
     exit 1
 }
+# A feature left out takes those that need it: what the window does must still be there.
+for feature in lineedit label tooltip shortcut action menu contextmenu clipboard draganddrop \
+    accessibility validator wheelevent im cursor imageformat_bmp imageformat_png style_fusion \
+    animation effects regularexpression widgettextcontrol testlib; do
+    grep -qx "QT_FEATURE_$feature:INTERNAL=ON" "$build/CMakeCache.txt" ||
+        { echo "!! Qt for Windows would be built without $feature" >&2; exit 1; }
+done
 echo ">> building Qt for Windows (about 25 minutes on 2 cores)"
-cmake --build "$build" --parallel "${KELVO_QT_JOBS:-2}"
+cmake --build "$build" --parallel "${KELVO_QT_JOBS:-$(nproc)}"
 cmake --install "$build" >/dev/null
 echo "$qt_version $debian_version built in $(($(date +%s) - start)) s" >"$stamp"
 rm -rf "$build" "$source_dir"

@@ -13,4 +13,4 @@ source tests/windows/winesession.sh
 trap wine_session_stop EXIT
 wine_session_start "$PWD/$build/wine"
 echo ">> running the Windows tests under wine"
-ctest --test-dir "$build" --output-on-failure -j2
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -11,6 +11,7 @@
 #include "app/main.h"
 #include "platform/frameextents.h"
 #include "platform/standinfonts.h"
+#include "platform/visibleframe.h"
 #include "ui_main.h"
 
 // TForm's first paint, held until the first activation and the manager's frame, and a size the
@@ -147,6 +148,23 @@ TEST_F(LateFrame, WithNoFramePublishedNoControlIsCutOff) {
     const Ui::TForm1& c = window.controls();
     EXPECT_EQ(window.width(), c.But2->x() + c.But2->width() + 10);
     EXPECT_EQ(window.geometry().topLeft(), centredClient({}));
+}
+
+// Windows 10 and 11 at 125 %: beside the 1 px border they draw, the window's rectangle holds
+// 9 px of invisible resize border on the left, the right and the bottom, which the lock must not
+// count.
+TEST_F(LateFrame, OnWindowsTheLockCountsTheDrawnFrameOnly) {
+    TForm1 window(120);
+    window.show();
+    const QRect client = window.geometry();
+    const QRect drawn = client.marginsAdded({1, 38, 1, 1});
+    const QRect rectangle = drawn.marginsAdded({9, 0, 9, 9});
+    ManagerFrame::latest->publish(kelvo::VisibleFrame(rectangle, client, drawn).margins());
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    const Ui::TForm1& c = window.controls();
+    EXPECT_EQ(window.width(), 348 - 2);  // the design's outer width, less the drawn borders
+    EXPECT_GE(window.width(), c.But2->x() + c.But2->width()) << "a button is cut off";
 }
 
 TEST_F(LateFrame, ASizeTheManagerForcesIsTakenBackUnpainted) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
@@ -12,6 +13,10 @@
 // namespace, so argument-dependent lookup finds these there.
 inline void PrintTo(const QColor& c, std::ostream* os) {
     *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
+}
+inline void PrintTo(const QMargins& m, std::ostream* os) {
+    *os << "margins(" << m.left() << ", " << m.top() << ", " << m.right() << ", " << m.bottom()
+        << ")";
 }
 inline void PrintTo(const QPoint& p, std::ostream* os) {
     *os << "(" << p.x() << ", " << p.y() << ")";
