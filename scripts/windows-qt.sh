@@ -55,23 +55,21 @@ options=(
     -DFEATURE_sql_sqlite=OFF
     -DFEATURE_vulkan=OFF
 )
-# Widgets, dialogs and views the window has none of: item views take their models, the
-# completer and the combo box with them. The main window and its tool bar stay: Qt 6.4.2 compiles
-# their headers into its compatibility code whatever the features say, the message box (its
-# accessible interface is always built), and XPM pictures: drag and
-# drop's cursors are drawn in them.
-for feature in itemviews graphicsview mdiarea dockwidget toolbox statusbar \
-    tabwidget tabbar splitter dial lcdnumber keysequenceedit commandlinkbutton splashscreen \
-    textbrowser syntaxhighlighter wizard colordialog fontdialog filedialog errormessage \
-    inputdialog progressdialog datetimeedit calendarwidget scroller gestures \
-    style_windowsvista undoview \
+# Widgets, dialogs, views, models and formats the window has none of; the item views take the
+# completer and the combo box with them. Some stay although the window has none: the main window
+# and its tool bar (Qt 6.4.2 compiles their headers into its compatibility code whatever the
+# features say), the message box (its accessible interface is always built) and XPM pictures
+# (drag and drop's cursors are drawn in them).
+for feature in itemviews graphicsview mdiarea dockwidget toolbox statusbar tabwidget tabbar \
+    splitter dial lcdnumber keysequenceedit commandlinkbutton splashscreen textbrowser textedit \
+    syntaxhighlighter wizard colordialog fontdialog filedialog errormessage inputdialog \
+    progressdialog datetimeedit calendarwidget scroller gestures style_windowsvista undoview \
     textodfwriter textmarkdownreader textmarkdownwriter pdf movie picture imageformat_ppm \
-    imageformat_xbm image_heuristic_mask systemtrayicon sessionmanager \
-    filesystemmodel standarditemmodel whatsthis undocommand undostack undogroup \
-    process sharedmemory systemsemaphore filesystemwatcher datetimeparser textedit \
-    mimetype_database \
-    sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel \
-    jalalicalendar hijricalendar islamiccivilcalendar; do
+    imageformat_xbm image_heuristic_mask systemtrayicon sessionmanager whatsthis \
+    filesystemmodel standarditemmodel undocommand undostack undogroup sortfilterproxymodel \
+    identityproxymodel transposeproxymodel concatenatetablesproxymodel process sharedmemory \
+    systemsemaphore filesystemwatcher datetimeparser mimetype_database jalalicalendar \
+    hijricalendar islamiccivilcalendar; do
     options+=("-DFEATURE_$feature=OFF")
 done
 # Everything that shapes the build is in the key: this script (the options and the patch to
