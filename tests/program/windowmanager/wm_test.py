@@ -357,7 +357,8 @@ def one_start(args, dt, design, manager, n, full):
     if not check(painted_at is not None, tag + "the window is painted"):
         return
     after = [s for s in samples if s[0] >= painted_at]
-    shapes = sorted(set((s[1], s[2]) for s in after))
+    # Ordered by their text: a frame not yet published (None) sorts beside one published.
+    shapes = sorted(set((s[1], s[2]) for s in after), key=repr)
     check(len(shapes) == 1, tag + f"no move, resize or new frame after the first paint: {shapes}")
     published = [s for s in samples if s[2]]
     l, r, t, b = win.frame()
