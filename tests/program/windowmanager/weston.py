@@ -153,9 +153,20 @@ class WestonManager:
 
 
 def client_corner(desktop, wid):
-    out = run(["xwininfo", "-id", wid], desktop.env)
-    get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
-    return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width")
+    """The client's corner and width once weston has placed it: its manager maps a window first
+    and moves it where the shell puts it a moment later, so the place is read until it holds."""
+    def corner():
+        out = run(["xwininfo", "-id", wid], desktop.env)
+        get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
+        return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width")
+    last, deadline = corner(), time.monotonic() + 5
+    while time.monotonic() < deadline:
+        time.sleep(0.2)
+        now = corner()
+        if now == last:
+            break
+        last = now
+    return last
 
 
 # weston's frame for X11 windows: its close button's centre from the client's top right corner.
