@@ -44,7 +44,8 @@ QMargins WindowsFrameExtents::margins() const {
 }
 
 bool WindowsFrameExtents::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window() && event->type() == QEvent::Show) {
+    // Seen before the window's own handler, so that its first activation locks by this frame.
+    if (watched == window() && event->type() == QEvent::WindowActivate) {
         window()->removeEventFilter(this);
         if (const QMargins now = margins(); now != stated_) {
             stated_ = now;

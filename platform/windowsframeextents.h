@@ -9,8 +9,8 @@ namespace kelvo {
 // The frame Windows draws around a window (VisibleFrame): the window's rectangle around its client
 // area, less the invisible resize borders of Windows 10 and 11 where the desktop window manager
 // tells where it draws. Known from the moment the window exists; the drawn bounds are read again
-// once the window shows, when the manager has drawn it for the first time, and a frame that
-// differs then is stated again.
+// at the first activation, when the manager has drawn the window, and a frame that differs then
+// is stated again.
 class WindowsFrameExtents : public FrameExtents {
     Q_OBJECT
 
