@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -33,14 +34,15 @@ void TForm::setFrameFollower(FrameFollower follower) {
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     constraints_.onChange = [this] { applyConstraints(); };
-    moveSettle_.setSingleShot(true);
-    connect(&moveSettle_, &QTimer::timeout, this, [this] { kept_ = movedTo_; });
-    restoreWait_.setSingleShot(true);
-    connect(&restoreWait_, &QTimer::timeout, this, [this] {
-        // The manager keeps its size: painting goes on at that size rather than never.
-        restoring_ = false;
-        holdUpdates(paintHeld_);
-    });
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        timers_[i].setSingleShot(true);
+        connect(&timers_[i], &QTimer::timeout, this, [this, i] {
+            kelvo::Placement::Event e;
+            e.kind = kelvo::Placement::Event::Kind::Timeout;
+            e.timer = static_cast<kelvo::Placement::Timer>(i);
+            feed(e);
+        });
+    }
 }
 
 QColor TForm::color() const {
@@ -67,15 +69,6 @@ int TForm::Height() const {
     return height() + frameExtra().height();
 }
 
-QMargins TForm::frame() const {
-    // Whatever the manager has stated so far; before the first showing there is none.
-    return frame_ ? frame_->margins() : QMargins();
-}
-
-bool TForm::frameKnown() const {
-    return !frame_ || frame_->known();
-}
-
 QSize TForm::frameExtra() const {
     const QMargins f = frame();
     return {f.left() + f.right(), f.top() + f.bottom()};
@@ -93,7 +86,6 @@ void TForm::applyConstraints() {
     if (borderStyle_ == bsSingle) {
         // A fixed frame cannot be sized by dragging: the size moves only when the program moves it.
         setFixedSize(target);
-        keepPlace();
         return;
     }
     setMinimumSize(minW, minH);
@@ -111,62 +103,77 @@ bool TForm::event(QEvent* e) {
                 focusNextPrevChild(true);
             }
         }
-        if (activatedOnce_) {
+        // The first activation is the placement's to call, once the frame is known; any later
+        // one is the operator's.
+        if (placement_.locked()) {
             emit activated();
-        } else if (frameKnown()) {
-            firstActivation();
-        } else {
-            // The size lock measures the frame: the first activation counts once it is known.
-            activationPending_ = true;
         }
-        releasePaint();
     } else if (e->type() == QEvent::WindowStateChange) {
         followManager();
     }
     return QWidget::event(e);
 }
 
-void TForm::firstActivation() {
-    activatedOnce_ = true;
-    activationPending_ = false;
-    // Centred again if the frame stated since differs, still unpainted and at the design size.
-    if (position_ == poScreenCenter && paintHeld_ && frame() != centredFrame_) {
-        centre();
+// What the window system said, recorded when KELVO_PLACEMENT_LOG names a file: the lines replay
+// in the placement's tests.
+void TForm::feed(const kelvo::Placement::Event& e) {
+    static std::FILE* record = [] {
+        const QByteArray path = qgetenv("KELVO_PLACEMENT_LOG");
+        return path.isEmpty() ? nullptr : std::fopen(path.constData(), "a");
+    }();
+    if (record) {
+        std::fprintf(record, "%s\n", e.text().c_str());
+        std::fflush(record);
     }
-    emit activated();
-    // The manager's word on the locked place and size is awaited before painting, for a while.
-    QTimer::singleShot(kConfirmWaitMs, this, [this] {
-        confirmWaitOver_ = true;
-        releasePaint();
-    });
-    managerMoved();
+    perform(placement_.handle(e));
 }
 
-void TForm::managerMoved() {
-    // Until the first paint, a manager that puts the window elsewhere, or reports an older size
-    // (metacity and xfwm4 place it by the place it had when mapped), is told the centred place
-    // and the size again, a few times at most.
-    if (paintHeld_ && placed_ && frame_->reported() != QRect(*placed_, size()) &&
-        replaced_ < kReplaceTimes && activatedOnce_) {
-        ++replaced_;
-        frame_->insist(QRect(*placed_, size()));
+void TForm::perform(const kelvo::Placement::Actions& a) {
+    using Event = kelvo::Placement::Event;
+    if (a.relimit) {
+        applyConstraints();
     }
-    releasePaint();
+    if (a.unstretch && frame_) {
+        frame_->takeBackStretch();
+    }
+    if (a.place) {
+        setGeometry(*a.place);
+    }
+    if (a.insist && frame_) {
+        frame_->insist(*a.insist);
+    }
+    for (const kelvo::Placement::Timer t : a.stop) {
+        timers_[static_cast<std::size_t>(t)].stop();
+    }
+    for (const kelvo::Placement::Timer t : a.start) {
+        timers_[static_cast<std::size_t>(t)].start(kelvo::Placement::duration(t));
+    }
+    if (a.hold) {
+        holdUpdates(*a.hold);
+    }
+    if (a.activate) {
+        emit activated();
+        Event locked;
+        locked.kind = Event::Kind::Locked;
+        locked.size = size();
+        feed(locked);
+        Event report;
+        report.kind = Event::Kind::Reported;
+        report.rect = frame_ ? frame_->reported() : geometry();
+        feed(report);
+    }
 }
 
 void TForm::frameChanged() {
-    if (!activatedOnce_) {
-        if (position_ == poScreenCenter && paintHeld_ && frame() != centredFrame_) {
-            centre();
-        }
-        if (activationPending_) {
-            firstActivation();
-        }
-    } else {
-        // The outer limits stay; the client takes what the new frame leaves.
-        applyConstraints();
+    kelvo::Placement::Event e;
+    e.kind = kelvo::Placement::Event::Kind::Frame;
+    if (frame_->known()) {
+        e.frame =
+            frame_->waitedOut() ? kelvo::Placement::Frame::None : kelvo::Placement::Frame::Known;
+        e.margins = frame_->margins();
+        e.flag = frame_->waitedOut();
     }
-    releasePaint();
+    feed(e);
 }
 
 void TForm::changeEvent(QEvent* e) {
@@ -191,37 +198,38 @@ void TForm::showEvent(QShowEvent* e) {
         return;
     }
     shown_ = true;
+    using Event = kelvo::Placement::Event;
     if (isWindow()) {
         frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtents::follow(this);
         connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
-        connect(frame_, &kelvo::FrameExtents::moved, this, &TForm::managerMoved);
-    }
-    applyConstraints();
-    if (position_ == poScreenCenter) {
-        // By the frame known now; should the manager state another before the first paint, the
-        // window is centred again.
-        centre();
-    }
-    // The first activation may still change the size, and the frame the place, so painting
-    // waits for both (or, should no activation come, for a while): the window is then drawn
-    // once, at its final place and size.
-    paintHeld_ = true;
-    holdUpdates(true);
-    QTimer::singleShot(kFirstPaintWaitMs, this, [this] {
-        activationWaitOver_ = true;
-        releasePaint();
-    });
-    // A new window takes the keyboard, with or without a window manager to hand it over.
-    activateWindow();
-    if (frame_ && frame_->activatesOnlyDrawn()) {
-        // Once the native window is up with its frame: the first picture already has the size
-        // the first activation gives.
-        QTimer::singleShot(0, this, [this] {
-            if (!activatedOnce_) {
-                firstActivation();
-            }
+        connect(frame_, &kelvo::FrameExtents::moved, this, [this] {
+            Event report;
+            report.kind = Event::Kind::Reported;
+            report.rect = frame_->reported();
+            feed(report);
+        });
+        connect(frame_, &kelvo::FrameExtents::stretched, this, [this] {
+            Event stretch;
+            stretch.kind = Event::Kind::Stretch;
+            feed(stretch);
         });
     }
+    applyConstraints();
+    Event show;
+    show.kind = Event::Kind::Show;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        show.rect = screen->geometry();
+    }
+    show.size = size();
+    if (!frame_ || frame_->known()) {
+        show.frame = frame_ && frame_->waitedOut() ? kelvo::Placement::Frame::None
+                                                   : kelvo::Placement::Frame::Known;
+        show.margins = frame_ ? frame_->margins() : QMargins();
+    }
+    show.flag = position_ == poScreenCenter && show.rect.isValid();
+    feed(show);
+    // A new window takes the keyboard, with or without a window manager to hand it over.
+    activateWindow();
 }
 
 void TForm::resizeEvent(QResizeEvent* e) {
@@ -234,80 +242,16 @@ void TForm::moveEvent(QMoveEvent* e) {
     followManager();
 }
 
-QRect TForm::keptGeometry() const {
-    const QSize fixed = minimumSize();
-    if (paintHeld_ && placed_) {
-        return {*placed_, fixed};
-    }
-    return {kept_.isValid() ? kept_.topLeft() : geometry().topLeft(), fixed};
-}
-
 void TForm::followManager() {
-    // A fixed frame keeps its size whatever a manager that ignores the limits does to it.
+    // Only a fixed frame keeps its size whatever a manager that ignores the limits does to it.
     if (!shown_ || !isWindow() || borderStyle_ != bsSingle || minimumSize() != maximumSize()) {
         return;
     }
-    if (restoring_) {
-        if (geometry() == keptGeometry()) {
-            restoring_ = false;
-            restoreWait_.stop();
-            holdUpdates(paintHeld_);
-        }
-        return;  // asked once already: no loop with a manager that insists
-    }
-    const Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (size() == minimumSize() && !(windowState() & stretched)) {
-        if (!paintHeld_ && geometry() != kept_) {
-            // Moved by the operator, or the first step of a manager's maximise (fluxbox moves,
-            // then stretches): the place counts once the window has stayed there a moment.
-            movedTo_ = geometry();
-            moveSettle_.start(kMoveSettleMs);
-        }
-        return;
-    }
-    // Back where and as large as it was, not painted stretched meanwhile: updates wait until
-    // the manager has done so, or has had its say.
-    moveSettle_.stop();
-    restoring_ = true;
-    holdUpdates(true);
-    if (windowState() & stretched) {
-        setWindowState(windowState() & ~stretched);  // the manager is asked to take it back
-    }
-    setGeometry(keptGeometry());
-    restoreWait_.start(kRestoreWaitMs);
-}
-
-void TForm::centre() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        return;
-    }
-    const QRect area = screen->geometry();
-    centredFrame_ = frame();
-    const QSize outer = size() + frameExtra();
-    const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                        area.y() + std::max(0, (area.height() - outer.height()) / 2));
-    // The client's place: the manager puts the frame around it where it stands.
-    placed_ = corner + QPoint(centredFrame_.left(), centredFrame_.top());
-    setGeometry(QRect(*placed_, size()));
-}
-
-void TForm::releasePaint() {
-    const bool confirmed = !placed_ || !activatedOnce_ || confirmWaitOver_ ||
-                           frame_->reported() == QRect(*placed_, size());
-    if (paintHeld_ && frameKnown() && (activatedOnce_ || activationWaitOver_) && confirmed) {
-        kept_ = keptGeometry();
-        paintHeld_ = false;
-        holdUpdates(restoring_);
-    }
-}
-
-void TForm::keepPlace() {
-    // Until the first paint the window is where centring put it: a manager's report of an older
-    // place, still on its way, must not be sent back with a new size.
-    if (paintHeld_ && placed_ && geometry().topLeft() != *placed_) {
-        setGeometry(QRect(*placed_, size()));
-    }
+    kelvo::Placement::Event e;
+    e.kind = kelvo::Placement::Event::Kind::Geometry;
+    e.rect = geometry();
+    e.flag = bool(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    feed(e);
 }
 
 void TForm::holdUpdates(bool hold) {

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <array>
 #include <functional>
-#include <optional>
 
 #include <QMargins>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/placement.h"
 #include "platform/sizeconstraints.h"
 
 namespace kelvo {
@@ -17,9 +18,9 @@ class FrameExtents;
 
 // A top-level window loaded from a form definition: its colour, its place when first shown, a
 // fixed frame, size constraints in outer pixels, an activation signal and a first painting held
-// for the first activation. The frame is the one the window manager states, whenever it does:
-// the window is centred anew and its first activation waits until it is known, all before the
-// first paint. Loading the design and fitting it to the screen is FormLoader's.
+// until the window stands at its final place and size. Where it goes and when it is painted is
+// its Placement's decision, fed with what the window system says through a FrameExtents.
+// Loading the design and fitting it to the screen is FormLoader's.
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ color WRITE setColor)
@@ -65,13 +66,6 @@ public:
     // What follows a window's frame; tests stand in for a window manager with their own.
     using FrameFollower = std::function<kelvo::FrameExtents*(QWidget*)>;
     static void setFrameFollower(FrameFollower follower);
-    // How long the first painting waits for the first activation (a manager on a busy machine
-    // takes a few hundred milliseconds to activate a new window).
-    static constexpr int kFirstPaintWaitMs = 500;
-    // How long painting waits for a manager to take back a size it forced on a fixed frame.
-    static constexpr int kRestoreWaitMs = 200;
-    // How long the window must stay where it was moved for that place to be kept.
-    static constexpr int kMoveSettleMs = 150;
 
 signals:
     void activated();
@@ -85,18 +79,13 @@ protected:
 
 private:
     void applyConstraints();
-    void centre();
-    void firstActivation();
+    void feed(const kelvo::Placement::Event& e);
+    void perform(const kelvo::Placement::Actions& a);
     void frameChanged();
-    void managerMoved();
-    bool frameKnown() const;
-    QMargins frame() const;
+    void followManager();
+    QMargins frame() const { return placement_.margins(); }
     QSize frameExtra() const;
     void holdUpdates(bool hold);
-    void keepPlace();
-    void releasePaint();
-    void followManager();
-    QRect keptGeometry() const;
 
     TSizeConstraints constraints_;
     TPosition position_ = poDesigned;
@@ -105,22 +94,8 @@ private:
     int textHeight_ = 13;
     bool shown_ = false;
     bool focusGiven_ = false;
-    bool activatedOnce_ = false;
-    bool activationPending_ = false;
-    bool activationWaitOver_ = false;
-    bool paintHeld_ = false;
-    bool restoring_ = false;
-    int replaced_ = 0;
-    static constexpr int kReplaceTimes = 4;
-    bool confirmWaitOver_ = false;
-    static constexpr int kConfirmWaitMs = 300;
     kelvo::FrameExtents* frame_ = nullptr;
-    QMargins centredFrame_;
-    std::optional<QPoint> placed_;
-    // Where the window stands, at its size, as the operator last saw it.
-    QRect kept_;
-    QRect movedTo_;
-    QTimer moveSettle_;
-    QTimer restoreWait_;
+    kelvo::Placement placement_;
+    std::array<QTimer, 3> timers_;
     QString designFamily_;
 };

@@ -52,4 +52,8 @@ void FrameExtents::insist(const QRect& client) {
     window_->setGeometry(client);
 }
 
+void FrameExtents::takeBackStretch() {
+    window_->setWindowState(window_->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 }  // namespace kelvo

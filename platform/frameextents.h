@@ -9,9 +9,10 @@ class QWidget;
 namespace kelvo {
 
 // The frame a window manager draws around one top-level window, followed as the manager states
-// it. This portable part takes the frame Qt reports; on X11 a subclass reads what the manager
-// publishes, and knows when that is still to come; on Wayland one takes back a maximise that
-// Qt's own frame asks for a window of fixed size; on Windows one reads the system's own frame.
+// it: what the window system says, fed to the window's Placement. This portable part takes the
+// frame Qt reports; on X11 a subclass reads what the manager publishes, and knows when that is
+// still to come; on Wayland one takes a maximise back on the protocol itself; on Windows one
+// reads the frame the system draws.
 class FrameExtents : public QObject {
     Q_OBJECT
 
@@ -28,15 +29,19 @@ public:
     // client there even where Qt believes it already is.
     virtual QRect reported() const;
     virtual void insist(const QRect& client);
-    // Whether the window is activated only once it has drawn: its first showing is then its
-    // first activation.
-    virtual bool activatesOnlyDrawn() const { return false; }
+    // Whether the frame counts as none only because the manager's word did not come in time:
+    // a later word still counts.
+    virtual bool waitedOut() const { return false; }
+    // Takes back a maximise or full screen of a window whose size is fixed.
+    virtual void takeBackStretch();
 
 signals:
     // The frame became known, or the manager stated another one.
     void changed();
     // The manager reported another place or size.
     void moved();
+    // The window system was asked to maximise the window or make it full screen.
+    void stretched();
 
 protected:
     explicit FrameExtents(QWidget* window);

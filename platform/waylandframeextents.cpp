@@ -13,17 +13,20 @@ WaylandFrameExtents::WaylandFrameExtents(QWidget* window) : FrameExtents(window)
     if (!handle) {
         return;
     }
-    connect(handle, &QWindow::windowStateChanged, this,
-            [this, handle](Qt::WindowState) { takeBackStretch(handle); });
+    connect(handle, &QWindow::windowStateChanged, this, [this, handle](Qt::WindowState) {
+        if (handle->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            emit stretched();
+        }
+    });
 }
 
 // The undefined-behaviour checker would name the native interface's type, which Qt exports only
 // to its private users: the program would then need Qt's exact version.
-__attribute__((no_sanitize("vptr"))) void WaylandFrameExtents::takeBackStretch(QWindow* handle) {
+__attribute__((no_sanitize("vptr"))) void WaylandFrameExtents::takeBackStretch() {
+    QWindow* handle = window()->windowHandle();
     const Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
-    const Qt::WindowStates states = handle->windowStates();
-    const QWidget* w = window();
-    if (!(states & stretched) || w->minimumSize() != w->maximumSize()) {
+    const Qt::WindowStates states = handle ? handle->windowStates() : Qt::WindowStates();
+    if (!(states & stretched)) {
         return;
     }
     // Qt has just asked the compositor, and asks again only for what differs from the state

@@ -112,7 +112,7 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
         xcb_flush(c);
     }
     wait_.setSingleShot(true);
-    connect(&wait_, &QTimer::timeout, this, [this] { settle({}); });
+    connect(&wait_, &QTimer::timeout, this, [this] { settle({}, true); });
     wait_.start(kWaitMs);
 }
 
@@ -184,12 +184,13 @@ void X11FrameExtents::readExtents() {
     }
 }
 
-void X11FrameExtents::settle(const QMargins& frame) {
+void X11FrameExtents::settle(const QMargins& frame, bool waitedOut) {
     wait_.stop();
-    if (known_ && frame == margins_) {
+    if (known_ && frame == margins_ && waitedOut == waitedOut_) {
         return;
     }
     known_ = true;
+    waitedOut_ = waitedOut;
     margins_ = frame;
     // Told after the event being handled: the window may then move and resize at once.
     QMetaObject::invokeMethod(

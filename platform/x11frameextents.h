@@ -26,6 +26,7 @@ public:
 
     QMargins margins() const override { return margins_; }
     bool known() const override { return known_; }
+    bool waitedOut() const override { return waitedOut_; }
     QRect reported() const override { return reported_; }
     void insist(const QRect& client) override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -37,7 +38,7 @@ public:
 
 private:
     void readExtents();
-    void settle(const QMargins& frame);
+    void settle(const QMargins& frame, bool waitedOut = false);
 
     xcb_connection_t* connection_ = nullptr;
     uint32_t window_ = 0;
@@ -45,6 +46,7 @@ private:
     QMargins margins_;
     QRect reported_;
     bool known_ = false;
+    bool waitedOut_ = false;
     QTimer wait_;
 };
 

@@ -47,7 +47,8 @@ struct NoActivation : QObject {
     bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
 };
 
-// The program's window, painted under a manager that does not activate it (yet).
+// The program's window, shown where the frame is known before mapping (here: none) and under a
+// manager that does not activate it (yet).
 struct FirstPaint : testing::Test {
     struct Fonts {
         Fonts() { kelvo::StandInFonts::install(); }
@@ -58,27 +59,20 @@ struct FirstPaint : testing::Test {
     PaintSizes paints{&window};
 };
 
-TEST_F(FirstPaint, WaitsForTheFirstActivationAndShowsTheLockedSizeOnly) {
+TEST_F(FirstPaint, TheLockRunsInsideTheShowingSoOnlyTheLockedSizeIsPainted) {
     window.show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(paints.sizes.empty()) << "painted before the first activation";
+    EXPECT_EQ(window.height(), 337) << "not locked when shown";
+    ASSERT_TRUE(paints.waitForOne()) << "not painted without an activation";
+    for (const QSize& s : paints.sizes) {
+        EXPECT_EQ(s, QSize(346, 337));
+    }
+    // The focus is the activation's: once it comes, in the first tab stop, its text selected.
     window.removeEventFilter(&notYet);
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(paints.waitForOne());
-    ASSERT_EQ(window.height(), 337);  // locked
-    for (const QSize& s : paints.sizes) {
-        EXPECT_EQ(s, window.size());
-    }
-}
-
-TEST_F(FirstPaint, WithoutAnActivationTheWindowIsPaintedAfterAWhile) {
-    window.show();
-    ASSERT_TRUE(paints.waitForOne());
-    EXPECT_EQ(paints.sizes.front(), QSize(346, 333));  // the design's size: not locked
-    constexpr qint64 kSlackMs = 300;  // how late a timer may fire on a busy machine
-    EXPECT_GE(paints.times.front(), TForm::kFirstPaintWaitMs);
-    EXPECT_LE(paints.times.front(), TForm::kFirstPaintWaitMs + kSlackMs);
+    EXPECT_EQ(QApplication::focusWidget(), window.controls().MessageLength);
+    EXPECT_EQ(window.controls().MessageLength->selectedText(), QString("15"));
+    EXPECT_EQ(window.size(), QSize(346, 337));
 }
 
 // Stands for a window manager that states the frame when the test says, as kwin and fluxbox do
@@ -114,14 +108,14 @@ struct LateFrame : testing::Test {
     }
 };
 
-TEST_F(LateFrame, TheLockWaitsForTheFrameAndThePaintForBoth) {
+TEST_F(LateFrame, TheLockAndThePaintWaitForTheFrame) {
     TForm1 window(120);
     PaintSizes paints(&window);
     window.show();
     ASSERT_NE(ManagerFrame::latest, nullptr);
     QApplication::setActiveWindow(&window);
-    // Activated, well past the first paint's own wait, and still no frame: neither lock nor paint.
-    QTest::qWait(TForm::kFirstPaintWaitMs + 200);
+    // Activated, well past the confirmation's wait, and still no frame: neither lock nor paint.
+    QTest::qWait(kelvo::Placement::kConfirmWaitMs + 200);
     EXPECT_TRUE(paints.sizes.empty()) << "painted before the frame was known";
     EXPECT_EQ(window.Constraints().maxWidth(), 0) << "locked before the frame was known";
     EXPECT_EQ(QApplication::focusWidget(), window.controls().MessageLength);
@@ -180,7 +174,7 @@ TEST_F(LateFrame, ASizeTheManagerForcesIsTakenBackUnpainted) {
     paints.sizes.clear();
     QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
         window.windowHandle(), screen.adjusted(1, 20, -1, -1));
-    QTest::qWait(TForm::kRestoreWaitMs * 2);
+    QTest::qWait(kelvo::Placement::kRestoreWaitMs * 2);
     EXPECT_EQ(window.geometry(), locked);
     for (const QSize& s : paints.sizes) {
         EXPECT_EQ(s, locked.size()) << "painted stretched";
