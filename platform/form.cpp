@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMoveEvent>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/accessiblefactory.h"
 #include "platform/announcement.h"
@@ -133,6 +135,12 @@ void TForm::perform(const kelvo::Placement::Actions& a) {
     if (a.relimit) {
         applyConstraints();
     }
+    if (a.limits) {
+        constraints_.setMaxWidth(a.limits->width());
+        constraints_.setMinWidth(a.limits->width());
+        constraints_.setMaxHeight(a.limits->height());
+        constraints_.setMinHeight(a.limits->height());
+    }
     if (a.unstretch && frame_) {
         frame_->takeBackStretch();
     }
@@ -160,7 +168,9 @@ void TForm::perform(const kelvo::Placement::Actions& a) {
         Event report;
         report.kind = Event::Kind::Reported;
         report.rect = frame_ ? frame_->reported() : geometry();
-        feed(report);
+        if (report.rect.isValid()) {
+            feed(report);
+        }
     }
 }
 
@@ -200,6 +210,9 @@ void TForm::showEvent(QShowEvent* e) {
     shown_ = true;
     using Event = kelvo::Placement::Event;
     if (isWindow()) {
+        if (windowHandle()) {
+            windowHandle()->installEventFilter(this);
+        }
         frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtents::follow(this);
         connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
         connect(frame_, &kelvo::FrameExtents::moved, this, [this] {
@@ -258,6 +271,21 @@ void TForm::holdUpdates(bool hold) {
     if (updatesEnabled() == hold) {
         setUpdatesEnabled(!hold);
     }
+    if (!hold && exposeHeld_ && windowHandle()) {
+        exposeHeld_ = false;
+        QExposeEvent expose(QRegion(QRect(QPoint(), size())));
+        QCoreApplication::sendEvent(windowHandle(), &expose);
+    }
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* e) {
+    // Qt answers an exposure by showing its backing store, painted or not: while painting is
+    // held the exposure waits, and comes once painting may start.
+    if (e->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled()) {
+        exposeHeld_ = true;
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void TForm::resizeClient(const QSize& size) {

@@ -72,6 +72,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -94,6 +95,7 @@ private:
     int textHeight_ = 13;
     bool shown_ = false;
     bool focusGiven_ = false;
+    bool exposeHeld_ = false;
     kelvo::FrameExtents* frame_ = nullptr;
     kelvo::Placement placement_;
     std::array<QTimer, 3> timers_;

@@ -237,7 +237,6 @@ Placement::Actions Placement::frameStated(const Event& e) {
     }
     const QMargins m = e.frame == Frame::Known ? e.margins : QMargins();
     const bool same = frame_ != Frame::Unknown && m == margins_;
-    const bool wasWaitedOut = waitedOut_;
     const QRect before = placed();
     frame_ = e.frame;
     margins_ = m;
@@ -245,21 +244,27 @@ Placement::Actions Placement::frameStated(const Event& e) {
     if (stage_ == Stage::Hidden) {
         return a;
     }
-    if (stage_ == Stage::Placing) {
-        if (!locked()) {
-            if (centred_ && m != centredBy_) {
-                centre();
-                a.place = placed();
-            }
-            a.activate = true;
-            return a;
-        }
-        if (!same) {
-            a.relimit = true;
-            if (centred_) {
-                centre();
-            }
+    if (stage_ == Stage::Placing && !locked()) {
+        if (centred_ && m != centredBy_) {
+            centre();
             a.place = placed();
+        }
+        a.activate = true;
+        return a;
+    }
+    if (lockedBlind_ && !corrected_ && e.frame == Frame::Known) {
+        // Locked by a frame given up on: the first word the manager says locks again, the
+        // client keeping its height as the lock had it, and puts the window where it belongs,
+        // once, unless the operator has moved it meanwhile.
+        corrected_ = true;
+        lockedOuter_->setHeight(lockedOuter_->height() + extra(m).height());
+        a.limits = lockedOuter_;
+        if (centred_ && (stage_ == Stage::Placing || kept_ == before)) {
+            centre();
+            a.place = placed();
+        }
+        if (stage_ != Stage::Placing) {
+            kept_ = a.place ? *a.place : QRect(kept_.topLeft(), client());
         }
         tryPaint(a);
         return a;
@@ -267,14 +272,14 @@ Placement::Actions Placement::frameStated(const Event& e) {
     if (same) {
         return a;
     }
-    // Painted: the outer limits stay and the client takes what the new frame leaves; the first
-    // word of a manager that was given up on still puts the window where it belongs, once.
+    // The outer limits stay and the client takes what the new frame leaves.
     a.relimit = true;
-    if (wasWaitedOut && !corrected_ && centred_ && kept_ == before) {
-        corrected_ = true;
-        centre();
+    if (stage_ == Stage::Placing) {
+        if (centred_) {
+            centre();
+        }
         a.place = placed();
-        kept_ = placed();
+        tryPaint(a);
     } else {
         kept_ = QRect(kept_.topLeft(), client());
     }
@@ -287,6 +292,7 @@ Placement::Actions Placement::lock(const QSize& client) {
         return a;
     }
     lockedOuter_ = client + extra(margins_);
+    lockedBlind_ = waitedOut_;
     a.place = placed();
     confirmWaitOver_ = false;
     a.start.push_back(Timer::Confirm);
@@ -301,6 +307,12 @@ Placement::Actions Placement::reported(const QRect& client) {
         insisted_ < kInsistTimes) {
         ++insisted_;
         a.insist = placed();
+        // A manager that took the client's place for its frame's (i3) is told the frame's.
+        const QPoint frameCorner(margins_.left(), margins_.top());
+        if (!frameCorner.isNull() && client.topLeft() - placed().topLeft() == frameCorner &&
+            client.size() == placed().size()) {
+            a.insist->translate(-frameCorner);
+        }
     }
     tryPaint(a);
     return a;

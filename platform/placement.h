@@ -26,9 +26,10 @@ namespace kelvo {
 // frame (Placing)            not locked                       centre again by it; the lock
 //                            locked, another frame            limits again; centre again
 // frame (Shown)              another frame                    limits again (the outer size stays)
-//                            first word after None by a wait  + centre again, once
+// frame (Placing, Shown)     first word, locked after a wait  lock anew, centre again; once
 // locked (Placing)           -                                place; wait to confirm
 // reported (Placing)         not where placed                 insist, at most kInsistTimes
+//                            off by the frame's corner        insist on the frame's place
 // reported/confirm (Placing) where placed, or waited enough   paint; Shown
 // geometry (Placing)         forced size or stretched         place again; unstretch
 // geometry (Shown)           same size, another place         kept once settled (operator)
@@ -74,6 +75,7 @@ public:
         std::optional<QRect> insist;  // told the manager again, where Qt may think it is already
         bool activate = false;        // the form's first activation runs now: its lock
         bool relimit = false;         // the size limits apply again: the frame changed
+        std::optional<QSize> limits;  // the lock anew: the outer size, its least and most
         bool unstretch = false;       // maximised or full screen taken back
         std::optional<bool> hold;     // painting held (true) or free (false)
         std::vector<Timer> start;
@@ -86,6 +88,8 @@ public:
     Frame frame() const { return frame_; }
     QMargins margins() const { return margins_; }
     bool locked() const { return lockedOuter_.has_value(); }
+    // Where the window is to stand: its client's place and size.
+    QRect placedClient() const { return placed(); }
 
 private:
     Actions show(const Event& e);
@@ -104,7 +108,8 @@ private:
     QMargins margins_;
     QMargins centredBy_;
     bool centred_ = false;
-    bool waitedOut_ = false;  // None because the manager's word did not come in time
+    bool waitedOut_ = false;    // None because the manager's word did not come in time
+    bool lockedBlind_ = false;  // locked while so
     bool corrected_ = false;
     QRect screen_;
     QSize design_;

@@ -8,7 +8,9 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
 
 namespace kelvo {
@@ -58,7 +60,7 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     connection_ = x11 ? x11->connection() : nullptr;
     window_ = static_cast<uint32_t>(window->winId());
-    reported_ = window->geometry();
+    latest_ = window->geometry();
     if (!connection_ || window_ == 0) {
         known_ = true;
         return;
@@ -92,28 +94,50 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
         settle(frame);
         return;
     }
-    // With no manager, or one that publishes no frames (weston's), there is none to allow for.
-    if (!check || xcb_get_property_value_length(check.get()) != 4 ||
-        !lists(supported.get(), extentsAtom_)) {
+    // With no manager there is no frame to allow for.
+    if (!check || xcb_get_property_value_length(check.get()) != 4) {
         known_ = true;
         return;
     }
-    if (lists(supported.get(), atoms[kRequest])) {
-        // The answer is a property of the window, like the extents published after framing
-        // (fluxbox lists the request but never answers it; kwin does not list it).
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window_;
-        message.type = atoms[kRequest];
-        xcb_send_event(c, 0, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(c);
+    // Every manager is asked, whatever it lists: i3 lists neither the request nor the extents,
+    // yet answers at once. The answer is a property of the window, like the extents published
+    // after framing, and comes before the manager maps the window, if at all.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window_;
+    message.type = atoms[kRequest];
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    publishes_ = lists(supported.get(), extentsAtom_);
+    // Where the manager may answer (it lists the request, or lists no extents to publish later),
+    // the answer is awaited a moment, so that the window is mapped knowing its frame (fluxbox
+    // lists the request but never answers; kwin lists only the extents).
+    if ((lists(supported.get(), atoms[kRequest]) || !publishes_) && awaitAnswer()) {
+        return;
     }
-    wait_.setSingleShot(true);
-    connect(&wait_, &QTimer::timeout, this, [this] { settle({}, true); });
-    wait_.start(kWaitMs);
+    if (publishes_) {
+        wait_.setSingleShot(true);
+        connect(&wait_, &QTimer::timeout, this, [this] { settle(fromTree(), true); });
+        wait_.start(kWaitMs);
+    }
+    // Otherwise a manager that said nothing by the time it maps the window says nothing.
+}
+
+bool X11FrameExtents::awaitAnswer() {
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        if (readExtents()) {
+            return true;
+        }
+        if (waited.elapsed() >= kAnswerWaitMs) {
+            return false;
+        }
+        QThread::usleep(kAnswerPollUs);
+    }
 }
 
 X11FrameExtents::~X11FrameExtents() {
@@ -130,27 +154,28 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
     if ((e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
         const auto* c = static_cast<const xcb_configure_notify_event_t*>(message);
         if (c->window == window_ && c->event == window_) {
-            QRect now(reported_.topLeft(), QSize(c->width, c->height));
+            QRect now(latest_.topLeft(), QSize(c->width, c->height));
             if (e->response_type & 0x80) {
                 now.moveTopLeft({c->x, c->y});  // the manager's report: on the screen
             } else {
-                // The server's own: inside the frame, so asked for where that is on the screen.
-                const xcb_window_t root =
-                    xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-                const Reply<xcb_translate_coordinates_reply_t> t(
-                    xcb_translate_coordinates_reply(
-                        connection_, xcb_translate_coordinates(connection_, window_, root, 0, 0),
-                        nullptr),
-                    &std::free);
-                if (t) {
-                    now.moveTopLeft({t->dst_x, t->dst_y});
-                }
+                now.moveTopLeft(onScreen());  // the server's own: inside the frame
             }
-            if (now != reported_) {
-                reported_ = now;
-                QMetaObject::invokeMethod(
-                    this, [this] { emit moved(); }, Qt::QueuedConnection);
+            if (now != latest_) {
+                latest_ = now;
+                reportIfMapped();
             }
+        }
+    } else if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+        const auto* m = static_cast<const xcb_map_notify_event_t*>(message);
+        // The manager handled the request before the map it was sent ahead of.
+        if (m->window == window_ && m->event == window_ && !mapped_) {
+            mapped_ = true;
+            // Reports before the map echo what the program asked; the manager's own start here.
+            latest_.moveTopLeft(onScreen());
+            if (!known_ && !publishes_) {
+                settle(fromTree());
+            }
+            reportIfMapped();
         }
     } else if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
         const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
@@ -175,13 +200,72 @@ void X11FrameExtents::insist(const QRect& client) {
     xcb_flush(connection_);
 }
 
-void X11FrameExtents::readExtents() {
+QPoint X11FrameExtents::onScreen() const {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    const Reply<xcb_translate_coordinates_reply_t> t(
+        xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window_, root, 0, 0), nullptr),
+        &std::free);
+    return t ? QPoint(t->dst_x, t->dst_y) : latest_.topLeft();
+}
+
+void X11FrameExtents::reportIfMapped() {
+    if (!mapped_ || latest_ == reported_) {
+        return;
+    }
+    reported_ = latest_;
+    QMetaObject::invokeMethod(
+        this, [this] { emit moved(); }, Qt::QueuedConnection);
+}
+
+bool X11FrameExtents::readExtents() {
     const auto r = reply(connection_, xcb_get_property(connection_, 0, window_, extentsAtom_,
                                                        XCB_ATOM_CARDINAL, 0, 4));
     QMargins frame;
-    if (extentsOf(r.get(), &frame)) {
-        settle(frame);
+    if (!extentsOf(r.get(), &frame)) {
+        return false;
     }
+    settle(frame);
+    return true;
+}
+
+QMargins X11FrameExtents::fromTree() const {
+    // The window the manager put the client in, just below the root, and where the client
+    // stands inside it.
+    xcb_connection_t* c = connection_;
+    xcb_window_t wrapper = window_;
+    for (int depth = 0; depth < kTreeDepth; ++depth) {
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, wrapper), nullptr), &std::free);
+        if (!tree || tree->parent == XCB_WINDOW_NONE) {
+            return {};
+        }
+        if (tree->parent == tree->root) {
+            break;
+        }
+        wrapper = tree->parent;
+    }
+    if (wrapper == window_) {
+        return {};  // not framed
+    }
+    const Reply<xcb_get_geometry_reply_t> outer(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, wrapper), nullptr), &std::free);
+    const Reply<xcb_get_geometry_reply_t> inner(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window_), nullptr), &std::free);
+    const Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window_, wrapper, 0, 0),
+                                        nullptr),
+        &std::free);
+    // A frame with an alpha channel may be larger than what it draws (weston's 32 px of
+    // invisible margin around its frame): nothing there tells the drawn part, so none counts.
+    if (!outer || !inner || !at || outer->depth == kAlphaDepth) {
+        return {};
+    }
+    const int width = outer->width + 2 * outer->border_width;
+    const int height = outer->height + 2 * outer->border_width;
+    const int left = at->dst_x + outer->border_width;
+    const int top = at->dst_y + outer->border_width;
+    return {left, top, width - left - inner->width, height - top - inner->height};
 }
 
 void X11FrameExtents::settle(const QMargins& frame, bool waitedOut) {

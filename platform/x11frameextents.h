@@ -11,12 +11,12 @@ struct xcb_connection_t;
 
 namespace kelvo {
 
-// The frame an X11 window manager publishes for a window (_NET_FRAME_EXTENTS), and nothing else:
-// the windows a manager wraps a client in may be larger than what it draws (an invisible shadow
-// or resize margin), so their size is never taken for frame, and a manager that publishes none
-// draws none to allow for. A manager that can say before mapping is asked
-// (_NET_REQUEST_FRAME_EXTENTS); its answer, or the extents it publishes once it has framed the
-// window, arrive as property changes and are read as they come, never waited for.
+// The frame an X11 window manager draws around a window. What the manager says counts first
+// (_NET_FRAME_EXTENTS): every manager is asked before the window is mapped
+// (_NET_REQUEST_FRAME_EXTENTS), and one that can answer is given a moment to; later words are
+// read as they come. Where the manager says nothing, the window it wrapped the client in tells,
+// unless that window has an alpha channel and so may be larger than what it draws. The
+// manager's reports of the client's place count from the map on.
 class X11FrameExtents : public FrameExtents, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -35,18 +35,33 @@ public:
     // it counts as drawing none, from the first showing (kwin publishes about 10 ms after it maps
     // the frame, but a slow machine, or a sanitizer build, may take most of a second to map).
     static constexpr int kWaitMs = 2000;
+    // How long the first showing waits for a manager to answer the request (one answers within
+    // a millisecond or two on an idle machine), and how often it looks.
+    static constexpr int kAnswerWaitMs = 40;
+    static constexpr unsigned long kAnswerPollUs = 500;
+    // A frame window of this depth has an alpha channel.
+    static constexpr int kAlphaDepth = 32;
+    // How many windows up the root is looked for: managers nest a client two or three deep.
+    static constexpr int kTreeDepth = 8;
 
 private:
-    void readExtents();
+    bool readExtents();
+    bool awaitAnswer();
+    QMargins fromTree() const;
+    QPoint onScreen() const;
+    void reportIfMapped();
     void settle(const QMargins& frame, bool waitedOut = false);
 
     xcb_connection_t* connection_ = nullptr;
     uint32_t window_ = 0;
     uint32_t extentsAtom_ = 0;
     QMargins margins_;
-    QRect reported_;
+    QRect latest_;
+    QRect reported_;  // none until the manager has mapped the window
+    bool mapped_ = false;
     bool known_ = false;
     bool waitedOut_ = false;
+    bool publishes_ = false;
     QTimer wait_;
 };
 

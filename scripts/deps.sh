@@ -87,12 +87,14 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver
     xclip imagemagick clang libclang-rt-14-dev valgrind x11-utils python3 desktop-file-utils
     appstream dpkg-dev file lintian man-db libx11-dev libxdamage-dev at-spi2-core python3-pyatspi
     dbus-x11 openbox metacity dbus-daemon wmctrl x11-apps weston xwayland qt6-wayland orca
-    speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales clang-format shellcheck pyflakes3)
+    speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales clang-format shellcheck pyflakes3
+    python3-xlib)
 # The same, without what they only recommend: the other managers of the desktop suite (kwin
 # alone would bring in most of a Plasma desktop, 618 packages instead of 139), and devscripts'
 # hardening-check for the package's program.
 # shellcheck disable=SC2034
-TEST_PACKAGES_NO_RECOMMENDS=(xfwm4 xfce4-settings fluxbox kwin-x11 kwin-style-breeze devscripts)
+TEST_PACKAGES_NO_RECOMMENDS=(xfwm4 xfce4-settings fluxbox kwin-x11 kwin-style-breeze i3-wm
+    devscripts)
 # Packages that packing the program as a Debian package needs: dpkg-shlibdeps (dpkg-dev) and file
 # find the libraries it links, so that the package depends on them.
 # shellcheck disable=SC2034

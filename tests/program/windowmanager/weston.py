@@ -127,6 +127,7 @@ class WestonManager:
     env = {}
     places_client = False
     publishes_frame = False
+    frames_before_map = False
     # Its manager has no minimise: a request to iconify (WM_CHANGE_STATE) leaves the window be.
     minimises = False
 

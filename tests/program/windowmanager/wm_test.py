@@ -20,6 +20,7 @@ import time
 import struct
 import xml.etree.ElementTree as ET
 
+import serverside
 import weston
 
 CAPTION = "Расчет параметров оповещения KELVO"
@@ -32,9 +33,14 @@ class Manager:
     publishes the frame it draws (_NET_FRAME_EXTENTS). A manager that needs more than a command
     line overrides start()."""
 
-    def __init__(self, name, argv, places_client=True, publishes_frame=True, env=None):
+    def __init__(self, name, argv, places_client=True, publishes_frame=True, lists_frame=True,
+                 frames_before_map=True, env=None):
         self.name, self.argv, self.env = name, argv, env or {}
         self.places_client, self.publishes_frame = places_client, publishes_frame
+        self.lists_frame = lists_frame
+        # Whether it says the frame before mapping, so that the window can be mapped once at
+        # its final place and size.
+        self.frames_before_map = frames_before_map
 
     def tools(self):
         return [self.argv[0]] + ([self.name] if self.argv[0] != self.name else [])
@@ -44,17 +50,43 @@ class Manager:
         desktop.wait_for_manager(self)
 
 
+class I3(Manager):
+    """i3 with every window floating, as a fixed-size dialog would be: it lists no frame extents
+    in _NET_SUPPORTED, yet answers the request for them, and minimises nothing. It puts the frame
+    where the client asked to stand (whatever its gravity), so the window is moved once after the
+    map, before it is painted."""
+    minimises = False
+    CONFIG = ("# i3 config file (v4)\nfont pango:Liberation Sans 8\n"
+              "for_window [class=\".*\"] floating enable\n")
+
+    def __init__(self):
+        super().__init__("i3", ["i3"], lists_frame=False, frames_before_map=False)
+
+    def start(self, desktop):
+        config = os.path.join(desktop.workdir, "i3.config")
+        with open(config, "w") as f:
+            f.write(self.CONFIG)
+        desktop.start(["i3", "-c", config], "manager")
+        desktop.wait_for_manager(self)
+
+
 MANAGERS = {m.name: m for m in [
     Manager("openbox", ["openbox"]),
     # metacity, xfwm4 and kwin want a session bus of their own.
     Manager("metacity", ["dbus-run-session", "--", "metacity", "--replace"]),
-    # xfwm4 frames nothing without its settings daemon.
+    # xfwm4 frames nothing without its settings daemon. It answers the request for the frame,
+    # but maps every frame at 1 x 1 first, as kwin does.
     Manager("xfwm4", ["dbus-run-session", "--", "sh", "-c",
-                      "xfsettingsd --no-daemon & exec xfwm4 --compositor=off"]),
-    Manager("fluxbox", ["fluxbox"]),
-    # Breeze frames; no compositing, which would draw every frame on the processor here.
-    Manager("kwin_x11", ["dbus-run-session", "--", "kwin_x11"],
-            env={"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb"}),
+                      "xfsettingsd --no-daemon & exec xfwm4 --compositor=off"],
+            frames_before_map=False),
+    # fluxbox lists the request for the frame but never answers it.
+    Manager("fluxbox", ["fluxbox"], frames_before_map=False),
+    # Breeze frames; no compositing, which would draw every frame on the processor here. No
+    # crash handler: kwin ends when its X server does, and a kwin started again by it would take
+    # the next test's server, which gets the same display number.
+    Manager("kwin_x11", ["dbus-run-session", "--", "kwin_x11"], frames_before_map=False,
+            env={"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb", "KDE_DEBUG": "1"}),
+    I3(),
     # weston's own manager, under XWayland: it places windows itself and publishes no frame.
     weston.WestonManager(),
 ]}
@@ -175,7 +207,7 @@ class Desktop:
 
     def wait_for_manager(self, manager):
         wait_for(manager.name, lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x("xprop", "-root"))
-        if manager.publishes_frame:
+        if manager.publishes_frame and manager.lists_frame:
             wait_for(manager.name + "'s frame extents support",
                      lambda: "_NET_FRAME_EXTENTS" in self.x("xprop", "-root", "_NET_SUPPORTED"))
         # Managers finish setting up a moment after they announce themselves.
@@ -346,13 +378,27 @@ def hint_timing(dt, program, win, x, y):
 def one_start(args, dt, design, manager, n, full):
     tag = f"start {n + 1}: "
     started = time.monotonic()
-    program = dt.start([args.program], f"program{n}", env=dict(dt.env, QT_QPA_PLATFORM="xcb"),
-                       stderr=f"program{n}.stderr")
+    env = dict(dt.env, QT_QPA_PLATFORM="xcb")
+    if args.record and n == 0:
+        # What the window system told the window's placement, as its tests replay it.
+        with open(args.record, "w") as f:
+            f.write(f"# {manager.name} at Xft.dpi {args.dpi}: lock outer width "
+                    f"{design.but2[0] + design.but2[2] + 10}, client height "
+                    f"{design.but3[1] + design.but3[3] + design.panel[3] + 10}"
+                    f"{'' if manager.places_client else '; it places windows itself'}\n")
+        env["KELVO_PLACEMENT_LOG"] = os.path.abspath(args.record)
+    record = serverside.ServerRecord(dt.env["DISPLAY"])
+    program = dt.start([args.program], f"program{n}", env=env, stderr=f"program{n}.stderr")
     wid = wait_for("the window", lambda: dt.x("xdotool", "search", "--onlyvisible", "--name",
                                               CAPTION, check_rc=False).split(), 20)[0]
     mapped = time.monotonic() - started
     win = Window(dt, wid)
-    samples, painted_at = watch_first_paint(dt, win, design, started)
+    try:
+        samples, painted_at = watch_first_paint(dt, win, design, started)
+    finally:
+        record.close()
+    server_checks(tag, manager, record.story(int(wid)), started,
+                  None if painted_at is None else started + painted_at)
     wait_for("the first activation", lambda: active(dt) == wid)
     if not check(painted_at is not None, tag + "the window is painted"):
         return
@@ -401,6 +447,37 @@ def one_start(args, dt, design, manager, n, full):
     check(status == 0, tag + f"the close box ends the program with status 0: {status}")
     err = dt.log(f"program{n}.stderr")
     check(err == "", tag + f"nothing on stderr: {err.strip()!r}")
+
+
+def server_checks(tag, manager, story, started, painted):
+    """From the server's side: no change of place or size once the window shows the program's
+    drawing, and a frame mapped once at its final place and size where the manager says the
+    frame before mapping. (The server's damage counts copies of moved windows too, so the
+    drawing is the one the pixels show.)"""
+    frame, client = story["frame"], story["client"]
+    if not check(frame["first_map"] is not None and painted is not None,
+                 tag + f"the server saw the frame mapped: {frame['first_map']}"):
+        return
+    mapped_at, first_geometry = frame["first_map"]
+    # Changes of the frame, and of the client's size (its place inside the frame is the frame's).
+    changes = [(t, "frame", g) for t, g in frame["after"]]
+    size = client["first_map"][1] if client["first_map"] else None
+    for t, g in client["after"]:
+        if size is None or g[2:] != size[2:]:
+            changes.append((t, "client", g))
+        size = g
+    late = [(round((t - painted) * 1000), role, g) for t, role, g in changes if t > painted]
+    print(f"# {tag}server: frame first mapped at {first_geometry} "
+          f"{(mapped_at - started) * 1000:.0f} ms from the start, final {frame['final']}, "
+          f"{len(changes)} change(s) after the map, the last "
+          f"{(max([t for t, _, _ in changes], default=mapped_at) - mapped_at) * 1000:.0f} ms "
+          f"after it; drawn {(painted - mapped_at) * 1000:+.0f} ms from the map", flush=True)
+    check(not late, tag + f"no change once drawn: changes after the first drawing "
+          f"(ms, window, geometry) {late}")
+    if manager.frames_before_map:
+        check(first_geometry == frame["final"], tag + f"{manager.name} says the frame before "
+              f"mapping: the frame is first mapped at its final {frame['final']}: "
+              f"{first_geometry}")
 
 
 def full_checks(dt, design, manager, program, win, screenshot):
@@ -504,6 +581,7 @@ def main():
     parser.add_argument("--dpi", type=int, required=True)
     parser.add_argument("--starts", type=int, default=5, help="how many times to start it")
     parser.add_argument("--screenshot", help="of the screen after the first start's checks")
+    parser.add_argument("--record", help="the placement's events of the first start, to this file")
     args = parser.parse_args()
     if isinstance(MANAGERS[args.manager], weston.WestonManager):
         # XWayland takes the first free display: a namespace of its own, with a fresh
