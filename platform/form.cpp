@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <QElapsedTimer>
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -124,7 +125,13 @@ void TForm::feed(const kelvo::Placement::Event& e) {
         return path.isEmpty() ? nullptr : std::fopen(path.constData(), "a");
     }();
     if (record) {
-        std::fprintf(record, "%s\n", e.text().c_str());
+        // With the time since the showing, after a mark the replay does not read.
+        static QElapsedTimer clock;
+        if (!clock.isValid()) {
+            clock.start();
+        }
+        std::fprintf(record, "%s # %lld ms\n", e.text().c_str(),
+                     static_cast<long long>(clock.elapsed()));
         std::fflush(record);
     }
     perform(placement_.handle(e));

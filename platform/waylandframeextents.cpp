@@ -3,12 +3,17 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <xdg-shell-client-protocol.h>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace kelvo {
 
 WaylandFrameExtents::WaylandFrameExtents(QWidget* window) : FrameExtents(window) {
+    QTimer::singleShot(0, this, [this] {
+        known_ = true;
+        emit changed();
+    });
     QWindow* handle = window->windowHandle();
     if (!handle) {
         return;

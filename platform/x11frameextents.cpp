@@ -154,12 +154,9 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
     if ((e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
         const auto* c = static_cast<const xcb_configure_notify_event_t*>(message);
         if (c->window == window_ && c->event == window_) {
-            QRect now(latest_.topLeft(), QSize(c->width, c->height));
-            if (e->response_type & 0x80) {
-                now.moveTopLeft({c->x, c->y});  // the manager's report: on the screen
-            } else {
-                now.moveTopLeft(onScreen());  // the server's own: inside the frame
-            }
+            // Whoever tells (the manager's report may run ahead of the window: fluxbox
+            // reports a size before it sets it), the server says where the window is now.
+            const QRect now = onServer();
             if (now != latest_) {
                 latest_ = now;
                 reportIfMapped();
@@ -171,7 +168,7 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
         if (m->window == window_ && m->event == window_ && !mapped_) {
             mapped_ = true;
             // Reports before the map echo what the program asked; the manager's own start here.
-            latest_.moveTopLeft(onScreen());
+            latest_ = onServer();
             if (!known_ && !publishes_) {
                 settle(fromTree());
             }
@@ -200,13 +197,18 @@ void X11FrameExtents::insist(const QRect& client) {
     xcb_flush(connection_);
 }
 
-QPoint X11FrameExtents::onScreen() const {
+QRect X11FrameExtents::onServer() const {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    const Reply<xcb_translate_coordinates_reply_t> t(
-        xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, window_, root, 0, 0), nullptr),
-        &std::free);
-    return t ? QPoint(t->dst_x, t->dst_y) : latest_.topLeft();
+    const auto placeCookie = xcb_translate_coordinates(connection_, window_, root, 0, 0);
+    const auto sizeCookie = xcb_get_geometry(connection_, window_);
+    const Reply<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(connection_, placeCookie, nullptr), &std::free);
+    const Reply<xcb_get_geometry_reply_t> size(
+        xcb_get_geometry_reply(connection_, sizeCookie, nullptr), &std::free);
+    if (!place || !size) {
+        return latest_;
+    }
+    return {QPoint(place->dst_x, place->dst_y), QSize(size->width, size->height)};
 }
 
 void X11FrameExtents::reportIfMapped() {

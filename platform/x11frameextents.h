@@ -48,7 +48,7 @@ private:
     bool readExtents();
     bool awaitAnswer();
     QMargins fromTree() const;
-    QPoint onScreen() const;
+    QRect onServer() const;
     void reportIfMapped();
     void settle(const QMargins& frame, bool waitedOut = false);
 

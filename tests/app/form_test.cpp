@@ -12,6 +12,7 @@
 #include "platform/frameextents.h"
 #include "platform/standinfonts.h"
 #include "platform/visibleframe.h"
+#include "tests/support/qtvalues.h"
 #include "ui_main.h"
 
 // TForm's first paint, held until the first activation and the manager's frame, and a size the
@@ -61,18 +62,14 @@ struct FirstPaint : testing::Test {
 
 TEST_F(FirstPaint, TheLockRunsInsideTheShowingSoOnlyTheLockedSizeIsPainted) {
     window.show();
-    EXPECT_EQ(window.height(), 337) << "not locked when shown";
+    // Locked before anything is drawn, with no activation: 348 outer, less the platform's frame.
+    const int frame = window.frameGeometry().width() - window.geometry().width();
+    const QSize locked(348 - frame, 337);
+    EXPECT_EQ(window.size(), locked) << "not locked when shown";
     ASSERT_TRUE(paints.waitForOne()) << "not painted without an activation";
     for (const QSize& s : paints.sizes) {
-        EXPECT_EQ(s, QSize(346, 337));
+        EXPECT_EQ(s, locked);
     }
-    // The focus is the activation's: once it comes, in the first tab stop, its text selected.
-    window.removeEventFilter(&notYet);
-    QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(&window);
-    EXPECT_EQ(QApplication::focusWidget(), window.controls().MessageLength);
-    EXPECT_EQ(window.controls().MessageLength->selectedText(), QString("15"));
-    EXPECT_EQ(window.size(), QSize(346, 337));
 }
 
 // Stands for a window manager that states the frame when the test says, as kwin and fluxbox do

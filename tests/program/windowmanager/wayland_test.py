@@ -109,6 +109,14 @@ def run_case(args, name, host_env, clients, workdir):
     env.pop("QT_QPA_PLATFORM", None)
     if name == "QT_QPA_PLATFORM=wayland":
         env.update(QT_QPA_PLATFORM="wayland", DISPLAY=host_env["DISPLAY"])
+    elif args.record:
+        # What the window's placement was told, as its tests replay it.
+        with open(args.record, "w") as f:
+            f.write(f"# native-wayland at Xft.dpi 96: lock outer width "
+                    f"{design.but2[0] + design.but2[2] + 10}, client height "
+                    f"{design.but3[1] + design.but3[3] + design.panel[3] + 10}; "
+                    "it places windows itself\n")
+        env["KELVO_PLACEMENT_LOG"] = os.path.abspath(args.record)
     with open(errname, "w") as err:
         program = subprocess.Popen([args.program], env=env, stdout=subprocess.PIPE, stderr=err,
                                    start_new_session=True)
@@ -242,6 +250,7 @@ def main():
     parser.add_argument("--ui", required=True, help="the form definition")
     parser.add_argument("--sanitized", action="store_true",
                         help="the program is built with the sanitizers: Qt's close race is known")
+    parser.add_argument("--record", help="the placement's events of the first start, to this file")
     args = parser.parse_args()
     missing = [t for t in TOOLS if not shutil.which(t)]
     plugin = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"

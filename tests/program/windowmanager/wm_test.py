@@ -20,7 +20,6 @@ import time
 import struct
 import xml.etree.ElementTree as ET
 
-import serverside
 import weston
 
 CAPTION = "Расчет параметров оповещения KELVO"
@@ -387,7 +386,12 @@ def one_start(args, dt, design, manager, n, full):
                     f"{design.but3[1] + design.but3[3] + design.panel[3] + 10}"
                     f"{'' if manager.places_client else '; it places windows itself'}\n")
         env["KELVO_PLACEMENT_LOG"] = os.path.abspath(args.record)
-    record = serverside.ServerRecord(dt.env["DISPLAY"])
+    import serverside  # python3-xlib: not for the harnesses that borrow this one's pieces
+    fx, fy, _, fh = design.field
+    record = serverside.ServerRecord(
+        dt.env["DISPLAY"], lambda colour, w, h: [colour(4, h - design.panel[3] // 2),
+                                                 colour(fx + 4, fy + fh // 2)]
+        == [PANEL_GREY, FIELD_WHITE])
     program = dt.start([args.program], f"program{n}", env=env, stderr=f"program{n}.stderr")
     wid = wait_for("the window", lambda: dt.x("xdotool", "search", "--onlyvisible", "--name",
                                               CAPTION, check_rc=False).split(), 20)[0]
@@ -397,8 +401,7 @@ def one_start(args, dt, design, manager, n, full):
         samples, painted_at = watch_first_paint(dt, win, design, started)
     finally:
         record.close()
-    server_checks(tag, manager, record.story(int(wid)), started,
-                  None if painted_at is None else started + painted_at)
+    server_checks(tag, manager, record.story(int(wid)), started)
     wait_for("the first activation", lambda: active(dt) == wid)
     if not check(painted_at is not None, tag + "the window is painted"):
         return
@@ -449,14 +452,14 @@ def one_start(args, dt, design, manager, n, full):
     check(err == "", tag + f"nothing on stderr: {err.strip()!r}")
 
 
-def server_checks(tag, manager, story, started, painted):
+def server_checks(tag, manager, story, started):
     """From the server's side: no change of place or size once the window shows the program's
     drawing, and a frame mapped once at its final place and size where the manager says the
-    frame before mapping. (The server's damage counts copies of moved windows too, so the
-    drawing is the one the pixels show.)"""
-    frame, client = story["frame"], story["client"]
+    frame before mapping."""
+    frame, client, painted = story["frame"], story["client"], story["drawn"]
     if not check(frame["first_map"] is not None and painted is not None,
-                 tag + f"the server saw the frame mapped: {frame['first_map']}"):
+                 tag + f"the server saw the frame mapped and the program's drawing: "
+                 f"{frame['first_map']}, {painted}"):
         return
     mapped_at, first_geometry = frame["first_map"]
     # Changes of the frame, and of the client's size (its place inside the frame is the frame's).
@@ -533,12 +536,10 @@ def full_checks(dt, design, manager, program, win, screenshot):
             seen.append(c)
     print(f"# on maximising, {manager.name} gave the client {seen}; state now:",
           win.prop("_NET_WM_STATE").split("=")[-1].strip())
-    check(win.client()[2:] == locked[2:], f"maximising keeps the size {locked[2:]}: {win.client()}")
-    # Where a manager puts a window it was asked to maximise is its own matter (fluxbox at times
-    # leaves it a few pixels off): the checks after this one start from there.
-    locked = win.client()
+    check(win.client() == locked, f"maximising keeps the place and size {locked}: {win.client()}")
     dt.x("wmctrl", "-i", "-r", wid, "-b", "remove,maximized_vert,maximized_horz")
     time.sleep(0.3)
+    check(win.client() == locked, f"and so does un-maximising: {win.client()}")
     if getattr(manager, "minimises", True):
         dt.x("xdotool", "windowminimize", wid)
         wait_for("the minimised window to go", lambda: not win.info()["viewable"])

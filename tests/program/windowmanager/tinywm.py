@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""A window manager that says nothing of its frames: it announces itself
+(_NET_SUPPORTING_WM_CHECK) but lists no frame extents and answers no request for them. It wraps
+each window in a frame window of the given depth (24, or 32 with an alpha channel, as
+compositing managers draw shadows) with a border and a title strip, keeps the client's place
+(static gravity) and its asked size, and maps it.
+
+    tinywm.py --depth 24|32
+"""
+
+import argparse
+import sys
+
+from Xlib import X, Xatom, display, error
+
+# The frame around the client: left, top, right, bottom.
+FRAME = (4, 24, 4, 4)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--depth", type=int, choices=(24, 32), required=True)
+    args = parser.parse_args()
+    d = display.Display()
+    screen = d.screen()
+    root = screen.root
+    root.change_attributes(event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    check = root.create_window(-1, -1, 1, 1, 0, X.CopyFromParent)
+    supporting = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+    for w in (root, check):
+        w.change_property(supporting, Xatom.WINDOW, 32, [check.id])
+    root.change_property(d.intern_atom("_NET_SUPPORTED"), Xatom.ATOM, 32, [supporting])
+    visual, colormap = X.CopyFromParent, X.CopyFromParent
+    if args.depth == 32:
+        visual = next(v.visual_id for depth in screen.allowed_depths if depth.depth == 32
+                      for v in depth.visuals)
+        colormap = root.create_colormap(visual, X.AllocNone)
+    d.sync()
+    print("tinywm ready", flush=True)
+    left, top, right, bottom = FRAME
+    frames = {}
+    while True:
+        e = d.next_event()
+        try:
+            if e.type == X.MapRequest and e.window.id not in frames:
+                g = e.window.get_geometry()
+                frame = root.create_window(
+                    g.x - left, g.y - top, g.width + left + right, g.height + top + bottom, 0,
+                    args.depth, X.InputOutput, visual, colormap=colormap, border_pixel=0,
+                    background_pixel=0x808080,
+                    event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+                frames[e.window.id] = frame
+                e.window.reparent(frame, left, top)
+                frame.map()
+                e.window.map()
+            elif e.type == X.MapRequest:
+                e.window.map()
+            elif e.type == X.ConfigureRequest:
+                frame = frames.get(e.window.id)
+                values = {}
+                for name, bit in (("x", X.CWX), ("y", X.CWY), ("width", X.CWWidth),
+                                  ("height", X.CWHeight)):
+                    if e.value_mask & bit:
+                        values[name] = getattr(e, name)
+                if frame is None:
+                    e.window.configure(**values)
+                else:
+                    outer = {}
+                    if "x" in values:
+                        outer["x"] = values["x"] - left
+                    if "y" in values:
+                        outer["y"] = values["y"] - top
+                    if "width" in values:
+                        outer["width"] = values["width"] + left + right
+                    if "height" in values:
+                        outer["height"] = values["height"] + top + bottom
+                    frame.configure(**outer)
+                    e.window.configure(**{k: v for k, v in values.items()
+                                          if k in ("width", "height")})
+            d.flush()
+        except error.XError:
+            pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())

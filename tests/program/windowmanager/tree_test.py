@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""The real program under a window manager that says nothing of its frames (tinywm.py), on a
+private Xvfb at the design's 120 dpi: the frame counts as the frame window around the client
+when that window is opaque, and as none when it has an alpha channel (it may be larger than
+what it draws). Either way the window is centred by the frame counted and locked by it, and no
+control is cut off.
+
+    tree_test.py --program PATH --depth 24|32
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import display
+
+import tinywm
+
+CAPTION = "Расчет параметров оповещения KELVO"
+SCREEN = (1280, 1024)
+# The design's lock at its own resolution: 348 outer, the client 337 high; the design's client
+# is 346 x 333 when first shown, and the controls reach 338.
+LOCK_WIDTH, CLIENT_HEIGHT, DESIGN, CONTROLS_RIGHT = 348, 337, (346, 333), 338
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def wait_for(what, probe, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise RuntimeError(f"timed out waiting for {what}")
+
+
+def program_window(d):
+    """The program's top-level window and the window just below the root that holds it."""
+    root = d.screen().root
+    net_wm_name = d.intern_atom("_NET_WM_NAME")
+
+    def find(window):
+        name = window.get_full_property(net_wm_name, 0)
+        if name and bytes(name.value).decode("utf-8", "replace") == CAPTION:
+            return window
+        for child in window.query_tree().children:
+            found = find(child)
+            if found:
+                return found
+        return None
+
+    for top in root.query_tree().children:
+        if top.get_attributes().map_state != 2:  # IsViewable
+            continue
+        client = find(top)
+        if client and client.get_attributes().map_state == 2:
+            return client, top
+    return None
+
+
+def test(args, workdir):
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp", "-screen", "0",
+                             f"{SCREEN[0]}x{SCREEN[1]}x24"], pass_fds=(write_fd,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        number = f.readline().strip()
+    procs = [xvfb]
+    try:
+        env = dict(os.environ, DISPLAY=":" + number, LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
+                   HOME=workdir, XDG_RUNTIME_DIR=workdir)
+        env.pop("WAYLAND_DISPLAY", None)
+        subprocess.run(["xrdb", "-nocpp", "-merge", "-"], input="Xft.dpi: 120\n", text=True,
+                       env=env, check=True, timeout=20)
+        manager = subprocess.Popen([sys.executable, tinywm.__file__, "--depth", str(args.depth)],
+                                   env=env, stdout=subprocess.PIPE, text=True)
+        procs.append(manager)
+        if manager.stdout.readline().strip() != "tinywm ready":
+            raise RuntimeError("tinywm did not start")
+        err = open(os.path.join(workdir, "program.stderr"), "w")
+        program = subprocess.Popen([args.program], env=env, stdout=err, stderr=err)
+        procs.append(program)
+        d = display.Display(env["DISPLAY"])
+        client, frame = wait_for("the window", lambda: program_window(d))
+        time.sleep(1.0)  # its lock and place settle
+        root = d.screen().root
+        at = root.translate_coords(client, 0, 0)  # the client's origin, on the screen
+        cg, fg = client.get_geometry(), frame.get_geometry()
+        left, top, right, bottom = tinywm.FRAME
+        counted = (left, top, right, bottom) if args.depth == 24 else (0, 0, 0, 0)
+        print(f"# depth {args.depth}: frame window {fg.width}x{fg.height} at {fg.x},{fg.y}; "
+              f"client {cg.width}x{cg.height} at {at.x},{at.y}", flush=True)
+        want_w = LOCK_WIDTH - counted[0] - counted[2]
+        check(cg.width == want_w and cg.height == CLIENT_HEIGHT,
+              f"locked by the frame counted {counted}: client {cg.width}x{cg.height}, by the rule "
+              f"{want_w}x{CLIENT_HEIGHT}")
+        check(cg.width >= CONTROLS_RIGHT, f"no control cut off: {cg.width} >= {CONTROLS_RIGHT}")
+        outer = (DESIGN[0] + counted[0] + counted[2], DESIGN[1] + counted[1] + counted[3])
+        corner = ((SCREEN[0] - outer[0]) // 2 + counted[0], (SCREEN[1] - outer[1]) // 2 + counted[1])
+        check((at.x, at.y) == corner,
+              f"centred by the frame counted: client at {at.x},{at.y}, by the rule {corner}")
+        d.close()
+        program.terminate()
+        program.wait(timeout=5)
+        err.close()
+        with open(os.path.join(workdir, "program.stderr")) as f:
+            text = f.read().strip()
+        check(text == "", f"nothing on stderr: {text!r}")
+    finally:
+        for p in reversed(procs):
+            p.kill()
+            p.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--depth", type=int, choices=(24, 32), required=True)
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory() as workdir:
+        try:
+            test(args, workdir)
+        except RuntimeError as e:
+            check(False, str(e))
+    print(f"{len(failures)} failure(s)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
