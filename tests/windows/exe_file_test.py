@@ -15,14 +15,9 @@ import struct
 import subprocess
 import sys
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program",
+                                "windowmanager"))
+from harness import check, failures  # noqa: E402
 
 
 def utf16(text):

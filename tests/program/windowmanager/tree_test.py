@@ -18,32 +18,13 @@ import time
 from Xlib import display
 
 import tinywm
+from harness import check, failures, wait_for
 
 CAPTION = "Расчет параметров оповещения KELVO"
 SCREEN = (1280, 1024)
 # The design's lock at its own resolution: 348 outer, the client 337 high; the design's client
 # is 346 x 333 when first shown, and the controls reach 338.
 LOCK_WIDTH, CLIENT_HEIGHT, DESIGN, CONTROLS_RIGHT = 348, 337, (346, 333), 338
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def wait_for(what, probe, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise RuntimeError(f"timed out waiting for {what}")
-
 
 def program_window(d):
     """The program's top-level window and the window just below the root that holds it."""
@@ -93,7 +74,7 @@ def test(args, workdir):
         program = subprocess.Popen([args.program], env=env, stdout=err, stderr=err)
         procs.append(program)
         d = display.Display(env["DISPLAY"])
-        client, frame = wait_for("the window", lambda: program_window(d))
+        client, frame = wait_for("the window", lambda: program_window(d), timeout=20)
         time.sleep(1.0)  # its lock and place settle
         root = d.screen().root
         at = root.translate_coords(client, 0, 0)  # the client's origin, on the screen

@@ -21,6 +21,7 @@ import struct
 import xml.etree.ElementTree as ET
 
 import weston
+from harness import check, failures, run, wait_for
 
 CAPTION = "Расчет параметров оповещения KELVO"
 SCREEN = (1280, 1024)
@@ -89,33 +90,6 @@ MANAGERS = {m.name: m for m in [
     # weston's own manager, under XWayland: it places windows itself and publishes no frame.
     weston.WestonManager(),
 ]}
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def run(*args, env=None, check_rc=True):
-    r = subprocess.run(list(args), capture_output=True, text=True, env=env, timeout=20)
-    if check_rc and r.returncode != 0:
-        raise RuntimeError(f"{' '.join(args)}: {r.returncode} {r.stderr.strip()}")
-    return r.stdout
-
-
-def wait_for(what, probe, timeout=30.0, step=0.05):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(step)
-    raise RuntimeError(f"timed out waiting for {what}")
-
 
 # The form's scaling rule: multiplications round halves away from zero.
 def mul_div(value, m, d):
