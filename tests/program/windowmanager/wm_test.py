@@ -75,7 +75,8 @@ MANAGERS = {m.name: m for m in [
     # metacity, xfwm4 and kwin want a session bus of their own.
     Manager("metacity", ["dbus-run-session", "--", "metacity", "--replace"]),
     # xfwm4 frames nothing without its settings daemon. It answers the request for the frame,
-    # but maps every frame at 1 x 1 first, as kwin does.
+    # and mostly maps the frame at its final place, but has been seen mapping it at 1 x 1 first,
+    # as kwin always does.
     Manager("xfwm4", ["dbus-run-session", "--", "sh", "-c",
                       "xfsettingsd --no-daemon & exec xfwm4 --compositor=off"],
             frames_before_map=False),
