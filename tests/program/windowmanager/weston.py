@@ -172,6 +172,8 @@ def client_corner(desktop, wid):
 
 # weston's frame for X11 windows: its close button's centre from the client's top right corner.
 CLOSE_BOX = (-14, -12)
+# How often the close box is clicked, and how long the window is given to go after each click.
+CLOSE_TRIES, CLOSE_WAIT = 3, 2.0
 
 
 def route(desktop, args):
@@ -183,9 +185,22 @@ def route(desktop, args):
         return None
     args = list(args)
     if args[:3] == ["wmctrl", "-i", "-c"]:
-        x, y, w = client_corner(desktop, args[3])
-        return run(["xdotool", "mousemove", str(x + w + CLOSE_BOX[0]), str(y + CLOSE_BOX[1]),
-                    "click", "1"], host)
+        # X's idea of where the window stands can trail weston's by a move (its manager moves a
+        # window after mapping it, and again when the client asks): a click that found no close
+        # box is made again where X then says the window is.
+        for _ in range(CLOSE_TRIES):
+            x, y, w = client_corner(desktop, args[3])
+            run(["xdotool", "mousemove", str(x + w + CLOSE_BOX[0]), str(y + CLOSE_BOX[1]),
+                 "click", "1"], host)
+            deadline = time.monotonic() + CLOSE_WAIT
+            while time.monotonic() < deadline:
+                if subprocess.run(["xwininfo", "-id", args[3]], env=desktop.env,
+                                  capture_output=True, timeout=20).returncode != 0:
+                    return ""
+                time.sleep(0.1)
+            print(f"# the click on weston's close box at {x + w + CLOSE_BOX[0]},"
+                  f"{y + CLOSE_BOX[1]} closed nothing: once more", flush=True)
+        return ""
     if args[:3] == ["wmctrl", "-i", "-a"]:
         # Its manager takes no activation request (_NET_ACTIVE_WINDOW): a click on the title does.
         x, y, w = client_corner(desktop, args[3])
