@@ -135,6 +135,33 @@ void TForm::feed(const kelvo::Placement::Event& e) {
         std::fflush(record);
     }
     perform(placement_.handle(e));
+    if (frame_ && !placedTold_ && placement_.stage() != kelvo::Placement::Stage::Placing &&
+        placement_.stage() != kelvo::Placement::Stage::Hidden) {
+        placedTold_ = true;
+        frame_->placed();
+    }
+}
+
+// The frame as the window system has stated it so far, as the placement reads it.
+kelvo::Placement::Event TForm::frameNews() const {
+    kelvo::Placement::Event e;
+    e.kind = kelvo::Placement::Event::Kind::Frame;
+    if (!frame_ || frame_->known()) {
+        const bool waitedOut = frame_ && frame_->waitedOut();
+        e.frame = waitedOut ? kelvo::Placement::Frame::None : kelvo::Placement::Frame::Known;
+        e.margins = frame_ ? frame_->margins() : QMargins();
+        e.flag = waitedOut;
+    }
+    return e;
+}
+
+void TForm::feedReport() {
+    kelvo::Placement::Event report;
+    report.kind = kelvo::Placement::Event::Kind::Reported;
+    report.rect = frame_ ? frame_->reported() : geometry();
+    if (report.rect.isValid()) {  // none before the manager has mapped the window
+        feed(report);
+    }
 }
 
 void TForm::perform(const kelvo::Placement::Actions& a) {
@@ -172,25 +199,12 @@ void TForm::perform(const kelvo::Placement::Actions& a) {
         locked.kind = Event::Kind::Locked;
         locked.size = size();
         feed(locked);
-        Event report;
-        report.kind = Event::Kind::Reported;
-        report.rect = frame_ ? frame_->reported() : geometry();
-        if (report.rect.isValid()) {
-            feed(report);
-        }
+        feedReport();
     }
 }
 
 void TForm::frameChanged() {
-    kelvo::Placement::Event e;
-    e.kind = kelvo::Placement::Event::Kind::Frame;
-    if (frame_->known()) {
-        e.frame =
-            frame_->waitedOut() ? kelvo::Placement::Frame::None : kelvo::Placement::Frame::Known;
-        e.margins = frame_->margins();
-        e.flag = frame_->waitedOut();
-    }
-    feed(e);
+    feed(frameNews());
 }
 
 void TForm::changeEvent(QEvent* e) {
@@ -222,12 +236,7 @@ void TForm::showEvent(QShowEvent* e) {
         }
         frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtents::follow(this);
         connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
-        connect(frame_, &kelvo::FrameExtents::moved, this, [this] {
-            Event report;
-            report.kind = Event::Kind::Reported;
-            report.rect = frame_->reported();
-            feed(report);
-        });
+        connect(frame_, &kelvo::FrameExtents::moved, this, &TForm::feedReport);
         connect(frame_, &kelvo::FrameExtents::stretched, this, [this] {
             Event stretch;
             stretch.kind = Event::Kind::Stretch;
@@ -235,17 +244,12 @@ void TForm::showEvent(QShowEvent* e) {
         });
     }
     applyConstraints();
-    Event show;
+    Event show = frameNews();
     show.kind = Event::Kind::Show;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         show.rect = screen->geometry();
     }
     show.size = size();
-    if (!frame_ || frame_->known()) {
-        show.frame = frame_ && frame_->waitedOut() ? kelvo::Placement::Frame::None
-                                                   : kelvo::Placement::Frame::Known;
-        show.margins = frame_ ? frame_->margins() : QMargins();
-    }
     show.flag = position_ == poScreenCenter && show.rect.isValid();
     feed(show);
     // A new window takes the keyboard, with or without a window manager to hand it over.

@@ -82,7 +82,9 @@ private:
     void applyConstraints();
     void feed(const kelvo::Placement::Event& e);
     void perform(const kelvo::Placement::Actions& a);
+    kelvo::Placement::Event frameNews() const;
     void frameChanged();
+    void feedReport();
     void followManager();
     QMargins frame() const { return placement_.margins(); }
     QSize frameExtra() const;
@@ -96,6 +98,7 @@ private:
     bool shown_ = false;
     bool focusGiven_ = false;
     bool exposeHeld_ = false;
+    bool placedTold_ = false;
     kelvo::FrameExtents* frame_ = nullptr;
     kelvo::Placement placement_;
     std::array<QTimer, 3> timers_;

@@ -29,6 +29,8 @@ public:
     // client there even where Qt believes it already is.
     virtual QRect reported() const;
     virtual void insist(const QRect& client);
+    // The window stands where it goes: the manager's reports are wanted no longer.
+    virtual void placed() {}
     // Whether the frame counts as none only because the manager's word did not come in time:
     // a later word still counts.
     virtual bool waitedOut() const { return false; }

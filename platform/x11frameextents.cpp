@@ -120,7 +120,7 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
     }
     if (publishes_) {
         wait_.setSingleShot(true);
-        connect(&wait_, &QTimer::timeout, this, [this] { settle(fromTree(), true); });
+        connect(&wait_, &QTimer::timeout, this, [this] { settle({}, true); });
         wait_.start(kWaitMs);
     }
     // Otherwise a manager that said nothing by the time it maps the window says nothing.
@@ -153,7 +153,8 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
     if ((e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
         const auto* c = static_cast<const xcb_configure_notify_event_t*>(message);
-        if (c->window == window_ && c->event == window_) {
+        // Reports count from the map until the window is placed.
+        if (c->window == window_ && c->event == window_ && mapped_ && following_) {
             // Whoever tells (the manager's report may run ahead of the window: fluxbox
             // reports a size before it sets it), the server says where the window is now.
             const QRect now = onServer();
@@ -209,6 +210,10 @@ QRect X11FrameExtents::onServer() const {
         return latest_;
     }
     return {QPoint(place->dst_x, place->dst_y), QSize(size->width, size->height)};
+}
+
+void X11FrameExtents::placed() {
+    following_ = false;  // each report costs two round trips to the server: no more of them
 }
 
 void X11FrameExtents::reportIfMapped() {

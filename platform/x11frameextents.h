@@ -29,6 +29,7 @@ public:
     bool waitedOut() const override { return waitedOut_; }
     QRect reported() const override { return reported_; }
     void insist(const QRect& client) override;
+    void placed() override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     // How long a manager that says it publishes frames may take to publish this window's before
@@ -59,6 +60,7 @@ private:
     QRect latest_;
     QRect reported_;  // none until the manager has mapped the window
     bool mapped_ = false;
+    bool following_ = true;
     bool known_ = false;
     bool waitedOut_ = false;
     bool publishes_ = false;
