@@ -152,6 +152,13 @@ class WestonManager:
         if hasattr(desktop, "wait_for_manager"):
             desktop.wait_for_manager(self)
 
+    def pointer_reaches(self, desktop, wid):
+        """See route()'s close box: a window weston's shell moved after the map takes no pointer
+        where it is drawn."""
+        x, y, _ = client_corner(desktop, wid)
+        route(desktop, ["xdotool", "mousemove", str(x + 2), str(y + 2)])
+        return pointer(desktop) == (x + 2, y + 2)
+
 
 def client_corner(desktop, wid):
     """The client's corner and width once weston has placed it: its manager maps a window first
@@ -176,6 +183,37 @@ CLOSE_BOX = (-14, -12)
 CLOSE_TRIES, CLOSE_WAIT = 3, 2.0
 
 
+def gone(desktop, wid):
+    """Whether the window is gone within CLOSE_WAIT."""
+    deadline = time.monotonic() + CLOSE_WAIT
+    while time.monotonic() < deadline:
+        if subprocess.run(["xwininfo", "-id", wid], env=desktop.env, capture_output=True,
+                          timeout=20).returncode != 0:
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def pointer(desktop):
+    """Where XWayland has the pointer."""
+    out = run(["xdotool", "getmouselocation", "--shell"], desktop.env)
+    return tuple(int(re.search(key + r"=(-?\d+)", out).group(1)) for key in ("X", "Y"))
+
+
+def delete_window(desktop, wid):
+    """WM_DELETE_WINDOW to the client, as a manager's close box sends it."""
+    from Xlib import X, display, protocol  # python3-xlib, as serverside.py
+    d = display.Display(desktop.env["DISPLAY"])
+    try:
+        w = d.create_resource_object("window", int(wid, 0))
+        protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
+        w.send_event(protocol.event.ClientMessage(window=w, client_type=protocols,
+                                                  data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+        d.sync()
+    finally:
+        d.close()
+
+
 def route(desktop, args):
     """Does what wm_test asks of xdotool's pointer, of wmctrl's close and activation or of a
     screenshot on the Xvfb weston runs on, at the same place (weston's one output is at its
@@ -190,16 +228,23 @@ def route(desktop, args):
         # box is made again where X then says the window is.
         for _ in range(CLOSE_TRIES):
             x, y, w = client_corner(desktop, args[3])
-            run(["xdotool", "mousemove", str(x + w + CLOSE_BOX[0]), str(y + CLOSE_BOX[1]),
-                 "click", "1"], host)
-            deadline = time.monotonic() + CLOSE_WAIT
-            while time.monotonic() < deadline:
-                if subprocess.run(["xwininfo", "-id", args[3]], env=desktop.env,
-                                  capture_output=True, timeout=20).returncode != 0:
-                    return ""
-                time.sleep(0.1)
-            print(f"# the click on weston's close box at {x + w + CLOSE_BOX[0]},"
-                  f"{y + CLOSE_BOX[1]} closed nothing: once more", flush=True)
+            box = (x + w + CLOSE_BOX[0], y + CLOSE_BOX[1])
+            run(["xdotool", "mousemove", str(box[0]), str(box[1]), "click", "1"], host)
+            if gone(desktop, args[3]):
+                return ""
+            seen = pointer(desktop)
+            print(f"# the click on weston's close box at {box[0]},{box[1]} closed nothing; "
+                  f"XWayland had the pointer at {seen[0]},{seen[1]}", flush=True)
+            if max(abs(seen[0] - box[0]), abs(seen[1] - box[1])) > 1:
+                # weston draws the window where X says it is, but once its shell has moved the
+                # frame off the corner after the map it hands XWayland the pointer offset by the
+                # frame's place a second time (measured: 3 of 45 starts, every one so moved), so
+                # no click reaches the frame. What the close box sends, sent by hand.
+                print("# weston's pointer misses the window: its close box's message is sent "
+                      "instead", flush=True)
+                delete_window(desktop, args[3])
+                gone(desktop, args[3])
+                return ""
         return ""
     if args[:3] == ["wmctrl", "-i", "-a"]:
         # Its manager takes no activation request (_NET_ACTIVE_WINDOW): a click on the title does.

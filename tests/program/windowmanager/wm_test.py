@@ -49,6 +49,10 @@ class Manager:
         desktop.start(self.argv, "manager", env=dict(desktop.env, **self.env))
         desktop.wait_for_manager(self)
 
+    def pointer_reaches(self, desktop, wid):
+        """Whether the pointer reaches the window where the manager draws it."""
+        return True
+
 
 class I3(Manager):
     """i3 with every window floating, as a fixed-size dialog would be: it lists no frame extents
@@ -414,6 +418,10 @@ def one_start(args, dt, design, manager, n, full):
           tag + f"no control cut off: client width {w} >= the controls' right end {design.controls_right}")
     check(win.size_hints() == ((w, h), (w, h)),
           tag + f"minimum = maximum = the client's {w}x{h} in the size hints: {win.size_hints()}")
+    if full and not manager.pointer_reaches(dt, wid):
+        print(f"# {tag}the pointer does not reach the window where it is drawn: the full checks "
+              f"go to the next start", flush=True)
+        full = False
     if full:
         full_checks(dt, design, manager, program, win, args.screenshot)
     # The close box ends the program at once, with status 0, having said nothing.
@@ -425,6 +433,7 @@ def one_start(args, dt, design, manager, n, full):
     check(status == 0, tag + f"the close box ends the program with status 0: {status}")
     err = dt.log(f"program{n}.stderr")
     check(err == "", tag + f"nothing on stderr: {err.strip()!r}")
+    return full
 
 
 def server_checks(tag, manager, story, started):
@@ -542,9 +551,12 @@ def test(args, workdir):
     manager = MANAGERS[args.manager]
     dt = Desktop(manager, args.dpi, workdir)
     try:
+        due = True
         for n in range(args.starts):
             # The full checks once; the place, lock and paint on every start.
-            one_start(args, dt, design, manager, n, full=(n == 0))
+            if one_start(args, dt, design, manager, n, full=due):
+                due = False
+        check(not due, f"the full checks ran in one of the {args.starts} starts")
     finally:
         dt.close()
 
