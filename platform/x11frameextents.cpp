@@ -110,13 +110,20 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
     publishes_ = lists(supported.get(), extentsAtom_);
     // Where the manager may answer (it lists the request, or lists no extents to publish later),
-    // the answer is awaited a moment, so that the window is mapped knowing its frame (fluxbox
-    // lists the request but never answers; kwin lists only the extents).
-    if ((lists(supported.get(), atoms[kRequest]) || !publishes_) && awaitAnswer()) {
-        return;
+    // the answer is awaited until the manager has handled the request, so that the window is
+    // mapped knowing its frame (fluxbox lists the request but never answers; kwin lists only the
+    // extents).
+    if (lists(supported.get(), atoms[kRequest]) || !publishes_) {
+        setBorder(kMarkBorder);
+        const bool answered = awaitAnswer();
+        setBorder(0);  // sent before the map, so the manager maps the window as Qt made it
+        if (answered) {
+            return;
+        }
+    } else {
+        xcb_flush(c);
     }
     if (publishes_) {
         wait_.setSingleShot(true);
@@ -130,14 +137,25 @@ bool X11FrameExtents::awaitAnswer() {
     QElapsedTimer waited;
     waited.start();
     while (true) {
+        // The border before the property: an answer given before the border changed is read.
+        const auto geometryCookie = xcb_get_geometry(connection_, window_);
         if (readExtents()) {
+            xcb_discard_reply(connection_, geometryCookie.sequence);
             return true;
         }
-        if (waited.elapsed() >= kAnswerWaitMs) {
+        const Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection_, geometryCookie, nullptr), &std::free);
+        if ((geometry && geometry->border_width == kMarkBorder) ||
+            waited.elapsed() >= kAnswerWaitMs) {
             return false;
         }
         QThread::usleep(kAnswerPollUs);
     }
+}
+
+void X11FrameExtents::setBorder(uint32_t width) {
+    xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_BORDER_WIDTH, &width);
+    xcb_flush(connection_);
 }
 
 X11FrameExtents::~X11FrameExtents() {

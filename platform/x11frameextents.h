@@ -40,6 +40,10 @@ public:
     // a millisecond or two on an idle machine), and how often it looks.
     static constexpr int kAnswerWaitMs = 40;
     static constexpr unsigned long kAnswerPollUs = 500;
+    // The border the unmapped window takes for a moment after the request: a configure the
+    // manager passes on in turn, so that once the server has it the manager has handled the
+    // request, answering or not (fluxbox and weston never answer).
+    static constexpr uint32_t kMarkBorder = 1;
     // A frame window of this depth has an alpha channel.
     static constexpr int kAlphaDepth = 32;
     // How many windows up the root is looked for: managers nest a client two or three deep.
@@ -48,6 +52,7 @@ public:
 private:
     bool readExtents();
     bool awaitAnswer();
+    void setBorder(uint32_t width);
     QMargins fromTree() const;
     QRect onServer() const;
     void reportIfMapped();

@@ -3,7 +3,7 @@
 (_NET_SUPPORTING_WM_CHECK) but lists no frame extents and answers no request for them. It wraps
 each window in a frame window of the given depth (24, or 32 with an alpha channel, as
 compositing managers draw shadows) with a border and a title strip, keeps the client's place
-(static gravity) and its asked size, and maps it.
+(static gravity), its asked size and border, and maps it.
 
     tinywm.py --depth 24|32
 """
@@ -59,7 +59,7 @@ def main():
                 frame = frames.get(e.window.id)
                 values = {}
                 for name, bit in (("x", X.CWX), ("y", X.CWY), ("width", X.CWWidth),
-                                  ("height", X.CWHeight)):
+                                  ("height", X.CWHeight), ("border_width", X.CWBorderWidth)):
                     if e.value_mask & bit:
                         values[name] = getattr(e, name)
                 if frame is None:
@@ -76,7 +76,7 @@ def main():
                         outer["height"] = values["height"] + top + bottom
                     frame.configure(**outer)
                     e.window.configure(**{k: v for k, v in values.items()
-                                          if k in ("width", "height")})
+                                          if k in ("width", "height", "border_width")})
             d.flush()
         except error.XError:
             pass

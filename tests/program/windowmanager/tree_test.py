@@ -88,6 +88,7 @@ def test(args, workdir):
               f"locked by the frame counted {counted}: client {cg.width}x{cg.height}, by the rule "
               f"{want_w}x{CLIENT_HEIGHT}")
         check(cg.width >= CONTROLS_RIGHT, f"no control cut off: {cg.width} >= {CONTROLS_RIGHT}")
+        check(cg.border_width == 0, f"the client has no border of its own: {cg.border_width}")
         outer = (DESIGN[0] + counted[0] + counted[2], DESIGN[1] + counted[1] + counted[3])
         corner = ((SCREEN[0] - outer[0]) // 2 + counted[0], (SCREEN[1] - outer[1]) // 2 + counted[1])
         check((at.x, at.y) == corner,

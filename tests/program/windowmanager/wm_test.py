@@ -241,9 +241,8 @@ class Window:
         return get("minimum"), get("maximum")
 
     def dump(self):
-        """The client's place and size on the screen and a colour getter, from one xwd dump: the
-        picture and the geometry it gives are read together, where separate looks could straddle
-        a resize."""
+        """The client's place and size on the screen and a colour getter, from one xwd dump (the
+        geometry it gives is the one it read just before the picture: see painted())."""
         data = subprocess.run(["xwd", "-silent", "-id", self.wid], capture_output=True,
                               env=self.dt.env, timeout=20).stdout
         if len(data) < 100:
@@ -308,8 +307,11 @@ def painted(win, design):
     """The client's geometry, and whether the program has drawn its window at it: the panel's
     grey and a field's white are there."""
     geometry, colour = win.dump()
-    if geometry is None:
-        return win.client(), False
+    now = win.client()
+    # xwd reads the size before the pixels: a window resized meanwhile shows its new picture at
+    # its old size (seen on a loaded machine), so a picture counts only at the size it still has.
+    if geometry is None or geometry[2:] != now[2:]:
+        return now, False
     h = geometry[3]
     fx, fy, _, fh = design.field
     found = [colour(4, h - design.panel[3] // 2), colour(fx + 4, fy + fh // 2)]
