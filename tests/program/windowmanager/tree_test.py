@@ -53,11 +53,7 @@ def program_window(d):
 
 
 def test(args, workdir):
-    # The design's lock at its own resolution: But2's right edge + 10 outer, the client But3's
-    # bottom + Panel1 + 10 high.
     design = Design(dpi=DPI)
-    lock_width = design.but2[0] + design.but2[2] + 10
-    client_height = design.but3[1] + design.but3[3] + design.panel[3] + 10
     xvfb, x_display = start_xvfb(os.path.join(workdir, "xvfb.log"), f"{SCREEN[0]}x{SCREEN[1]}x24")
     procs = [xvfb]
     try:
@@ -86,10 +82,10 @@ def test(args, workdir):
         counted = (left, top, right, bottom) if args.depth == 24 else (0, 0, 0, 0)
         print(f"# depth {args.depth}: frame window {fg.width}x{fg.height} at {fg.x},{fg.y}; "
               f"client {cg.width}x{cg.height} at {at.x},{at.y}", flush=True)
-        want_w = lock_width - counted[0] - counted[2]
-        check(cg.width == want_w and cg.height == client_height,
+        want_w = design.lock_width - counted[0] - counted[2]
+        check(cg.width == want_w and cg.height == design.lock_client_height,
               f"locked by the frame counted {counted}: client {cg.width}x{cg.height}, by the rule "
-              f"{want_w}x{client_height}")
+              f"{want_w}x{design.lock_client_height}")
         check(cg.width >= design.controls_right,
               f"no control cut off: {cg.width} >= {design.controls_right}")
         # Centred as first shown, at the design's size.

@@ -104,8 +104,8 @@ def run_case(args, name, host_env, clients, workdir):
         # What the window's placement was told, as its tests replay it.
         with open(args.record, "w") as f:
             f.write(f"# native-wayland at Xft.dpi 96: lock outer width "
-                    f"{design.but2[0] + design.but2[2] + 10}, client height "
-                    f"{design.but3[1] + design.but3[3] + design.panel[3] + 10}; "
+                    f"{design.lock_width}, client height "
+                    f"{design.lock_client_height}; "
                     "it places windows itself\n")
         env["KELVO_PLACEMENT_LOG"] = os.path.abspath(args.record)
     with open(errname, "w") as err:
@@ -120,8 +120,8 @@ def run_case(args, name, host_env, clients, workdir):
             rf"{xdg}\.get_toplevel\(new id (xdg_toplevel@\d+)\)"))[0]
         wait_for("the keyboard focus", lambda: log.all(rf"wl_keyboard@\d+\.enter\(\d+, {surface},"))
         time.sleep(0.7)
-        lock_w = design.but2[0] + design.but2[2] + 10
-        lock_h = design.but3[1] + design.but3[3] + design.panel[3] + 10
+        lock_w = design.lock_width
+        lock_h = design.lock_client_height
         mins = log.numbers(rf"{toplevel}\.set_min_size\((\d+), (\d+)\)")
         maxs = log.numbers(rf"{toplevel}\.set_max_size\((\d+), (\d+)\)")
         geometry = log.numbers(rf"{xdg}\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")

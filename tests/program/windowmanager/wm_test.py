@@ -297,8 +297,8 @@ def one_start(args, dt, design, manager, n, full):
         # What the window system told the window's placement, as its tests replay it.
         with open(args.record, "w") as f:
             f.write(f"# {manager.name} at Xft.dpi {args.dpi}: lock outer width "
-                    f"{design.but2[0] + design.but2[2] + 10}, client height "
-                    f"{design.but3[1] + design.but3[3] + design.panel[3] + 10}"
+                    f"{design.lock_width}, client height "
+                    f"{design.lock_client_height}"
                     f"{'' if manager.places_client else '; it places windows itself'}\n")
         env["KELVO_PLACEMENT_LOG"] = os.path.abspath(args.record)
     fx, fy, _, fh = design.field
@@ -342,9 +342,9 @@ def one_start(args, dt, design, manager, n, full):
         check(abs(ox - want[0]) <= 1 and abs(oy - want[1]) <= 1,
               tag + f"the outer frame of the design's {design_outer[0]}x{design_outer[1]} is "
               f"centred: corner {ox},{oy}, by the rule {want[0]},{want[1]}")
-    lock_w = design.but2[0] + design.but2[2] + 10
+    lock_w = design.lock_width
     check(ow == lock_w, tag + f"locked outer width {ow} = But2's right edge + 10 = {lock_w}")
-    lock_client_h = design.but3[1] + design.but3[3] + design.panel[3] + 10
+    lock_client_h = design.lock_client_height
     check(h == lock_client_h and oh == lock_client_h + t + b,
           tag + f"locked height {oh} outer, {h} client = caption bar and frame {t + b} + But3's "
           f"bottom {design.but3[1] + design.but3[3]} + Panel1 {design.panel[3]} + 10")

@@ -75,6 +75,10 @@ class Design:
         self.but1, self.but2, self.but3 = self.box("But1"), self.box("But2"), self.box("But3")
         self.panel, self.bexit = self.box("Panel1"), self.box("bExit")
         self.field = self.box("MessageLength")
+        # The size lock by the rule: the outer width But2's right edge + 10, the client height
+        # But3's bottom + Panel1 + 10.
+        self.lock_width = self.but2[0] + self.but2[2] + 10
+        self.lock_client_height = self.but3[1] + self.but3[3] + self.panel[3] + 10
         self.fields = {name: self.box(name) for name, c in form.classes.items()
                        if c == "TRxSpinEdit"}
         # The client width that shows every control whole: the controls on the form, but for the
