@@ -3,11 +3,20 @@
 #include "calc/fieldtext.h"
 #include "calc/memoryfield.h"
 #include "calc/notifycalculator.h"
+#include "tests/support/formfields.h"
 
 namespace {
 
+using kelvo::Field;
+
+// A field with the form's range, holding its text at start.
+kelvo::MemoryField formField(Field field) {
+    const kelvo::test::FormField& f = kelvo::test::formField(field);
+    return kelvo::MemoryField(f.minValue, f.maxValue, f.start);
+}
+
 void BM_ReadField(benchmark::State& state) {
-    kelvo::MemoryField field(1, 10000, "100");
+    kelvo::MemoryField field = formField(Field::Abonents);
     for (auto _ : state) {
         benchmark::DoNotOptimize(field.value());
     }
@@ -23,8 +32,9 @@ void BM_ReadLongPaste(benchmark::State& state) {
 BENCHMARK(BM_ReadLongPaste);
 
 void BM_CommandEndToEnd(benchmark::State& state) {
-    kelvo::MemoryField ring(1, 120, "30"), message(1, 120, "15"), abonents(1, 10000, "100"),
-        channels(1, 36, "4"), notify(1, 3650, "5");
+    kelvo::MemoryField ring = formField(Field::Ring), message = formField(Field::Message),
+                       abonents = formField(Field::Abonents), channels = formField(Field::Channels),
+                       notify = formField(Field::Notify);
     kelvo::NotifyCalculator calc({ring, message, abonents, channels, notify});
     for (auto* f : {&ring, &message, &abonents, &channels, &notify}) {
         f->onChange = [&calc] { calc.clearHighlight(); };

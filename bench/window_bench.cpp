@@ -7,37 +7,22 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <random>
 
 #include "app/main.h"
 #include "platform/beep.h"
-#include "platform/standinfonts.h"
+#include "tests/support/hugetext.h"
+#include "tests/support/shownwindow.h"
 #include "ui_main.h"
 
 namespace {
 
-constexpr int kMiB = 1 << 20;
+using kelvo::test::shownWindow;
 
-// The window as the operator meets it: shown, active, the first field focused.
-std::unique_ptr<TForm1> shownWindow() {
-    auto window = std::make_unique<TForm1>(120);
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    QCoreApplication::processEvents();
-    return window;
-}
-
+// The text the window tests paste, the same every run.
 QString longText(bool digits) {
-    const QString alphabet =
-        digits ? QStringLiteral("0123456789") : QStringLiteral("0123456789+-$x ,.abcXYZжЖюЮ");
-    std::mt19937 rng(kMiB);
-    QString s(kMiB, u'0');
-    for (QChar& c : s) {
-        c = alphabet[static_cast<int>(rng() % alphabet.size())];
-    }
-    s[0] = digits ? u'9' : u'ж';
-    return s;
+    std::mt19937 rng(kelvo::test::kHugeTextLength);
+    return kelvo::test::hugeText(rng, digits);
 }
 
 // The button of a command by its place in kelvo::kCommands, as the benchmarks number them.
@@ -106,9 +91,8 @@ void BM_WindowRender(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowRender)->Unit(benchmark::kMicrosecond);
 
-// The window's faces, as the program maps them, and no beeps from refused keys.
+// No beeps from refused keys.
 const bool kSetUp = [] {
-    kelvo::StandInFonts::install();
     kelvo::Beep::setHook([] {});
     return true;
 }();

@@ -1,6 +1,7 @@
 // Checks the field text rules against the plain statement of them that the window test shares
 // (tests/support), written apart from the program with a different algorithm (digit strings
 // measured, then strtoull), so a shared mistake is unlikely.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,17 +13,26 @@
 
 #include "calc/fieldtext.h"
 #include "tests/support/fieldrules.h"
+#include "tests/support/formfields.h"
 
 namespace {
 
 using kelvo::test::FieldRules;
 
-// The ranges of the five fields, plus a field whose minimum equals its maximum (no clamp).
 struct Range {
     std::int64_t min;
     std::int64_t max;
 };
-constexpr Range kRanges[] = {{1, 120}, {1, 10000}, {1, 36}, {1, 3650}, {0, 0}};
+// The ranges of the five fields as the form has them, plus a field whose minimum equals its
+// maximum (no clamp).
+constexpr auto kRanges = [] {
+    std::array<Range, kelvo::kFieldCount + 1> ranges{};
+    for (std::size_t i = 0; i < kelvo::kFieldCount; ++i) {
+        ranges[i] = {kelvo::test::kFormFields[i].minValue, kelvo::test::kFormFields[i].maxValue};
+    }
+    ranges[kelvo::kFieldCount] = {0, 0};
+    return ranges;
+}();
 
 std::string printable(std::string_view text) {
     std::string out;

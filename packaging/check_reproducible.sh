@@ -3,12 +3,13 @@
 # other by scripts/package.sh under different umasks, time zones and locales, give the same bytes.
 #   check_reproducible.sh SOURCE_DIR
 set -euo pipefail
+# shellcheck source=scripts/common.sh
+source "$(dirname "$0")/../scripts/common.sh"
 src=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 for tool in cmp dpkg-deb git tar; do
-    command -v "$tool" >/dev/null || fail "$tool not found"
+    command -v "$tool" >/dev/null || die "$tool not found"
 done
 
 # What a fresh clone holds, with this tree's edits: the files git knows and the new ones it does
@@ -30,21 +31,21 @@ two=$work/second-checkout/of/kelvo-calculator
 copy_tree "$one"
 started_one=$(date +%s)
 (umask 022 && cd "$one" && TZ=UTC LC_ALL=C scripts/package.sh) >"$work/one.log" 2>&1 ||
-    { cat "$work/one.log"; fail "the first build failed"; }
+    { cat "$work/one.log"; die "the first build failed"; }
 sleep 1
 copy_tree "$two"
 started_two=$(date +%s)
 (umask 002 && cd "$two" && TZ=Asia/Novosibirsk LC_ALL=C.UTF-8 scripts/package.sh) >"$work/two.log" 2>&1 ||
-    { cat "$work/two.log"; fail "the second build failed"; }
-[ "$started_one" != "$started_two" ] || fail "the two builds started in the same second"
+    { cat "$work/two.log"; die "the second build failed"; }
+[ "$started_one" != "$started_two" ] || die "the two builds started in the same second"
 
 debs=("$one"/build/package/packages/*.deb "$two"/build/package/packages/*.deb)
-[ ${#debs[@]} = 2 ] || fail "expected one package from each build, got: ${debs[*]}"
+[ ${#debs[@]} = 2 ] || die "expected one package from each build, got: ${debs[*]}"
 if ! cmp "${debs[0]}" "${debs[1]}"; then
     cmp -s "$one/build/package/app/KelvoCalculator" "$two/build/package/app/KelvoCalculator" ||
         echo "the programs differ: $(cmp "$one/build/package/app/KelvoCalculator" "$two/build/package/app/KelvoCalculator")"
     diff <(dpkg-deb -I "${debs[0]}") <(dpkg-deb -I "${debs[1]}") || true
     diff <(dpkg-deb -c "${debs[0]}") <(dpkg-deb -c "${debs[1]}") || true
-    fail "two builds of one tree give different packages"
+    die "two builds of one tree give different packages"
 fi
 echo "the same package from $one and $two: $(sha256sum <"${debs[0]}" | cut -d' ' -f1) ($(stat -c %s "${debs[0]}") bytes)"

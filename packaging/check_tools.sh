@@ -4,10 +4,11 @@
 # program); the last step refuses a package whose dependencies name no C library.
 #   check_tools.sh BUILD_DIR PACKAGING_DIR
 set -euo pipefail
+# shellcheck source=scripts/common.sh
+source "$(dirname "$0")/../scripts/common.sh"
 build=$1 packaging=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 # A folder of links to every program on PATH, the first of each name as the shell finds it; each
 # case takes one link away and puts it back.
@@ -29,18 +30,18 @@ ln -s -t "$farm" -- "${programs[@]}"
 
 for case in dpkg-shlibdeps:dpkg-dev file:file objdump:binutils dpkg-parsechangelog:dpkg-dev dpkg-deb:dpkg; do
     tool=${case%%:*} package=${case#*:}
-    command -v "$tool" >/dev/null || fail "$tool is not installed here to take away (Debian: $package)"
+    command -v "$tool" >/dev/null || die "$tool is not installed here to take away (Debian: $package)"
     target=$(readlink "$farm/$tool")
     rm "$farm/$tool"
-    PATH=$farm command -v "$tool" >/dev/null && fail "$tool is still on the PATH without it"
+    PATH=$farm command -v "$tool" >/dev/null && die "$tool is still on the PATH without it"
     dest=$out/packages-without-$tool
     status=0
     log=$(PATH=$farm cpack -G DEB --config "$build/CPackConfig.cmake" -B "$dest" 2>&1) || status=$?
-    [ "$status" != 0 ] || fail "cpack without $tool exited 0: $log"
+    [ "$status" != 0 ] || die "cpack without $tool exited 0: $log"
     expected="$tool is not found (Debian package $package)"
     grep -qF "$expected" <<<"$(tr -s ' \n' '  ' <<<"$log")" ||
-        fail "cpack without $tool does not say \"$expected\": $log"
-    if compgen -G "$dest/*.deb" >/dev/null; then fail "cpack without $tool left $(ls "$dest"/*.deb)"; fi
+        die "cpack without $tool does not say \"$expected\": $log"
+    if compgen -G "$dest/*.deb" >/dev/null; then die "cpack without $tool left $(ls "$dest"/*.deb)"; fi
     echo "without $tool: cpack exits $status, \"$expected\""
     ln -s "$target" "$farm/$tool"
 done
@@ -55,6 +56,6 @@ cp /bin/true "$tree/usr/bin/KelvoCalculator"
 dpkg-deb --root-owner-group --build "$tree" "$out/bare.deb" >/dev/null
 status=0
 log=$(SOURCE_DATE_EPOCH=0 bash "$packaging/repack_deb.sh" "$out/bare.deb" 2>&1) || status=$?
-[ "$status" != 0 ] || fail "repack_deb.sh accepted a package that depends on fonts-liberation2 alone"
-grep -qF "depends on no C library" <<<"$log" || fail "repack_deb.sh does not say why it refuses: $log"
+[ "$status" != 0 ] || die "repack_deb.sh accepted a package that depends on fonts-liberation2 alone"
+grep -qF "depends on no C library" <<<"$log" || die "repack_deb.sh does not say why it refuses: $log"
 echo "a package without its library dependencies: refused, \"$log\""

@@ -4,11 +4,20 @@
 # program whose window WINDOW is on $DISPLAY with xdotool; the first step that fails ends it.
 # Places are the design's, read from the form definition, and scaled to the window as shown.
 
-# box[NAME]="X Y WIDTH HEIGHT": every control in the form's client coordinates (scripts/formdesign.py).
+# box[NAME]="X Y WIDTH HEIGHT": every control in the form's client coordinates, from the boxes
+# scripts/formdesign.py gives in each parent's (bExit's counted from Panel1's, which comes first).
 declare -A box=()
 read_boxes() {
-    local name x y w h
-    while read -r name x y w h; do box[$name]="$x $y $w $h"; done < <(python3 scripts/formdesign.py)
+    local name x y w h parent form='' px py _
+    while read -r name x y w h parent; do
+        if [ "$parent" = - ]; then
+            form=$name
+        elif [ "$parent" != "$form" ]; then
+            read -r px py _ <<<"${box[$parent]}"
+            x=$((x + px)) y=$((y + py))
+        fi
+        box[$name]="$x $y $w $h"
+    done < <(python3 scripts/formdesign.py)
     [ -n "${box[Form1]:-}" ] || { echo "!! no form Form1 in resources/main.ui" >&2; return 1; }
 }
 read_boxes

@@ -44,7 +44,7 @@ program=()
 cd "$(dirname "$0")/../.."
 source scripts/deps.sh
 source scripts/buildfolder.sh
-source bench/startup/session.sh
+source scripts/session.sh
 ensure_packages "${BUILD_PACKAGES[@]}" valgrind xvfb x11-xserver-utils x11-utils xdotool \
     dbus-daemon
 
@@ -69,10 +69,15 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-start_private_session "$tmp" "$xft_dpi" "$desktop" "$dbus"
+session=("$tmp")
+[ -z "$xft_dpi" ] || session+=(--xft-dpi "$xft_dpi")
+[ -z "$desktop" ] || session+=(--desktop "$desktop")
+[ "$dbus" = 1 ] || session+=(--no-bus)
+start_private_session "${session[@]}"
 
+# Under valgrind a start takes a minute at most here; a window busy for longer never goes idle.
+IDLE_LIMIT=300
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
-stats_median() { sort -g | awk 'NF { v[++n] = $1 } END { print n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }'; }
 
 declare -A got # got[slot,run,main|all|threads]
 count_one() { # count_one SLOT RUN
@@ -87,8 +92,9 @@ count_one() { # count_one SLOT RUN
     # Idle: under a tenth of one core used over the quiet period (ticks are 1/100 s). Not none:
     # the focused field's cursor blinks, a repaint of a few hundred thousand instructions.
     local -a ticks=()
-    local samples=$((quiet * 4))
+    local samples=$((quiet * 4)) deadline=$((SECONDS + IDLE_LIMIT))
     while :; do
+        [ "$SECONDS" -lt "$deadline" ] || die "${cmd[0]} was not idle within $IDLE_LIMIT s"
         sleep 0.25
         ticks+=("$(cpu_ticks "$child")")
         local n=${#ticks[@]}
@@ -128,7 +134,7 @@ for slot in 0 1; do
     line="INSTR name=$(basename "$([ "$slot" = 0 ] && echo "${program[0]}" || echo "$baseline")")"
     for what in main all threads; do
         line+=" $what=$(for ((r = 1; r <= runs; r++)); do echo "${got[$slot,$r,$what]}"; done |
-            stats_median)"
+            median)"
     done
     echo "$line"
 done

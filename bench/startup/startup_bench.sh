@@ -59,7 +59,7 @@ fi
 cd "$(dirname "$0")/../.."
 source scripts/deps.sh
 source scripts/buildfolder.sh
-source bench/startup/session.sh
+source scripts/session.sh
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb x11-xserver-utils dbus-daemon libx11-dev \
     libxdamage-dev
 
@@ -85,7 +85,11 @@ trap stop_private_session EXIT
 trap 'exit 130' INT TERM HUP
 
 XVFB_SCREEN=$screen
-start_private_session "$tmp" "$xft_dpi" "$desktop" "$dbus"
+session=("$tmp")
+[ -z "$xft_dpi" ] || session+=(--xft-dpi "$xft_dpi")
+[ -z "$desktop" ] || session+=(--desktop "$desktop")
+[ "$dbus" = 1 ] || session+=(--no-bus)
+start_private_session "${session[@]}"
 if [ -n "$manager" ]; then
     command -v xprop >/dev/null || die "--manager needs xprop (Debian: x11-utils)"
     setsid sh -c "$manager" >"$tmp/manager.log" 2>&1 &
@@ -104,10 +108,10 @@ kv() { # kv KEY LINE -> the value of KEY=value
     [[ $2 =~ $re ]] && echo "${BASH_REMATCH[2]}"
 }
 stats() { # numbers, one a line -> "median min max"
-    sort -g | awk 'NF { v[++n] = $1 }
-        END { if (!n) { print "nan nan nan"; exit }
-              m = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-              printf "%.6g %.6g %.6g\n", m, v[1], v[n] }'
+    local -a v
+    mapfile -t v < <(grep . | sort -g)
+    [ ${#v[@]} -gt 0 ] || { echo nan nan nan; return 0; }
+    echo "$(printf '%s\n' "${v[@]}" | median) ${v[0]} ${v[-1]}"
 }
 
 names=("$(basename "${program[0]}")" "$(basename "$baseline")")

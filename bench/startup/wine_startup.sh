@@ -9,6 +9,8 @@
 # Ends with "RESULT program=MS baseline=MS ratio=R" (medians; ratio of the pairwise ratios).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/common.sh
+source scripts/common.sh
 rounds=${1:-10}
 program=build/windows/app/KelvoCalculator.exe
 baseline=build/windows/tests/windows/startup_baseline.exe
@@ -21,13 +23,16 @@ source tests/windows/winesession.sh
 trap wine_session_stop EXIT
 wine_session_start "$PWD/build/windows/wine-bench"
 
+# A start under wine takes a few seconds; one that shows nothing for this long never will.
+WINDOW_LIMIT=60
 # once EXE: milliseconds from exec to its window being visible; the program is then ended.
 once() {
-    local start end pid
+    local start end pid deadline=$((SECONDS + WINDOW_LIMIT))
     start=$(date +%s%N)
     wine "$1" >/dev/null 2>&1 &
     pid=$!
     until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || die "$1 showed no window within $WINDOW_LIMIT s"
         sleep 0.01
     done
     end=$(date +%s%N)
@@ -37,10 +42,6 @@ once() {
     wineserver -p
     wine cmd /c exit >/dev/null 2>&1 </dev/null
     echo $(((end - start) / 1000000))
-}
-
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 once "$program" >/dev/null

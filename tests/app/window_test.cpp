@@ -12,6 +12,7 @@
 #include "platform/beep.h"
 #include "platform/hint.h"
 #include "platform/sizeconstraints.h"
+#include "tests/support/formfields.h"
 #include "tests/support/pictures.h"
 #include "tests/support/qtvalues.h"
 #include "tests/support/shownwindow.h"
@@ -72,6 +73,20 @@ TEST_F(WindowTest, TheFormDefinitionHoldsEveryFieldsRangeAndValueAtStart) {
         EXPECT_EQ(r.field->minValue(), 1);
         EXPECT_EQ(r.field->maxValue(), r.max);
         EXPECT_EQ(r.field->text(), QString(r.start));
+    }
+}
+
+// What the calculation benchmark and the fuzz target take from the form instead of a window.
+TEST_F(WindowTest, TheFormFieldsMadeFromTheFormDefinitionAreTheWindowsFields) {
+    for (const kelvo::Field f : {kelvo::Field::Ring, kelvo::Field::Message, kelvo::Field::Abonents,
+                                 kelvo::Field::Channels, kelvo::Field::Notify}) {
+        const kelvo::test::FormField& made = kelvo::test::formField(f);
+        const TRxSpinEdit* field = window->field(f);
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_EQ(QString(made.name), field->objectName());
+        EXPECT_EQ(made.minValue, field->minValue());
+        EXPECT_EQ(made.maxValue, field->maxValue());
+        EXPECT_EQ(QString(made.start), field->text());
     }
 }
 

@@ -16,10 +16,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program",
-                                "windowmanager"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                                "python"))
 from harness import check, failures, run, wait_for  # noqa: E402
-from wm_test import CAPTION, Design  # noqa: E402
+from design import CAPTION, Design  # noqa: E402
 
 TOOLS = ["wine", "xdotool", "xprop", "xwininfo", "xclip", "import", "compare", "convert"]
 # Share of the client's pixels that may differ from the Linux window's: the text (another

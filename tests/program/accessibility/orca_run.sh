@@ -5,14 +5,14 @@
 # Usage: orca_run.sh PROGRAM [LAYOUT...]   (layouts: desktop laptop; both unless told)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=scripts/xvfb.sh
-source "$here/../../../scripts/xvfb.sh"
+# shellcheck source=scripts/session.sh
+source "$here/../../../scripts/session.sh"
 program=$1
 shift
 
 # A missing tool is a failure, not a skip: CI would otherwise pass without having looked.
 missing=()
-for tool in Xvfb openbox xdotool dbus-launch dbus-send /usr/libexec/at-spi-bus-launcher \
+for tool in Xvfb openbox xdotool dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher \
     speech-dispatcher espeak-ng /usr/bin/python3; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
@@ -23,7 +23,7 @@ for module in pyatspi orca.orca speechd; do
 done
 [ -e /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] || missing+=("sd_espeak-ng")
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "!! missing: ${missing[*]} (Debian: xvfb openbox xdotool dbus-x11 at-spi2-core" \
+    echo "!! missing: ${missing[*]} (Debian: xvfb openbox xdotool dbus-daemon dbus-bin at-spi2-core" \
         "python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng)" >&2
     exit 1
 fi
@@ -44,37 +44,19 @@ stop_all() {
         kill "${pids[i]}" 2>/dev/null || true
         wait "${pids[i]}" 2>/dev/null || true
     done
-    if [ -n "${DBUS_SESSION_BUS_PID:-}" ]; then
-        kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
-    fi
-    stop_xvfb
     # Orca's logs, to read what it did: ORCA_LOGS=FOLDER keeps them.
     if [ -n "${ORCA_LOGS:-}" ]; then
         mkdir -p "$ORCA_LOGS"
         cp "$work"/orca-*.log "$ORCA_LOGS"/ 2>/dev/null || true
     fi
-    rm -rf "$work"
+    stop_private_session
 }
 trap stop_all EXIT
 
-# Everything of this run keeps to its own folder: home, runtime folder, settings.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config \
-    XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+# Everything of this run keeps to its own folder: home, runtime folder, settings, buses.
+unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export LANG=ru_RU.UTF-8 LANGUAGE=ru LC_ALL=ru_RU.UTF-8
-
-start_xvfb
-
-eval "$(dbus-launch --sh-syntax)"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-pids+=($!)
-# The accessibility bus's address is asked of the session bus; wait until the launcher answers.
-for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1 && break
-    sleep 0.1
-done
+start_private_session "$work" --accessibility
 
 # Orca's mouse review finds windows through the window manager.
 openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &

@@ -15,6 +15,11 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
+                                "python"))
+from design import CAPTION  # noqa: E402
+from harness import check, report, run  # noqa: E402
+
 ORCA_START = r"""
 import sys
 from orca import debug
@@ -36,7 +41,6 @@ sys.path.insert(0, manager.getPrefsDir())
 sys.exit(orca.main())
 """
 
-TITLE = "Расчет параметров оповещения KELVO"
 BUT1 = "Рассчитать время  оповещения"
 BUT2 = "Рассчитать количество каналов"
 BUT3 = "Рассчитать количество абонентов"
@@ -86,20 +90,7 @@ LAYOUTS = {
 QUIET_S = 0.5  # Orca has said all it will once its log has been still this long
 KEY_BOUND_S = 8.0  # and never waits longer than this for one key
 
-failures = []
-passes = 0
 transcript = []
-
-
-def check(ok, what):
-    global passes
-    if ok:
-        passes += 1
-        print("ok   " + what, flush=True)
-    else:
-        failures.append(what)
-        print("FAIL " + what, flush=True)
-    return ok
 
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?\[?\{.*)?$")
@@ -155,7 +146,7 @@ def speech_of(lines):
 
 
 def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
+    run("xdotool", *args)
 
 
 class Session:
@@ -238,8 +229,8 @@ def run_layout(layout, program, work):
             return
         # A loaded machine may take a while to start the program and Orca to read it.
         said = s.step("start: the window takes the focus", None, first=range_said, bound=40)
-        check(any(TITLE in u and "рамка" in u for u in said) or
-              any(TITLE in u for u in said) and any("рамка" in u for u in said),
+        check(any(CAPTION in u and "рамка" in u for u in said) or
+              any(CAPTION in u for u in said) and any("рамка" in u for u in said),
               f"{tag} at start Orca says the title with its role ({said})")
         check(heard_field_once(said, "MessageLength"),
               f"{tag} at start the first field is heard once with caption, value, unit, range")
@@ -318,8 +309,8 @@ def run_layout(layout, program, work):
             said = mouse_step(s, name, x, y)
             check(any(name in u for u in said), f"{tag} mouse review over {name!r} ({said})")
 
-        said = s.step("read the window title", [k["title"]], first=lambda u: TITLE in u)
-        check(any(TITLE in u for u in said), f"{tag} the title command says the title ({said})")
+        said = s.step("read the window title", [k["title"]], first=lambda u: CAPTION in u)
+        check(any(CAPTION in u for u in said), f"{tag} the title command says the title ({said})")
 
         check(to_line(EXIT), f"{tag} flat review reaches {EXIT!r}")
         s.step(f"click {EXIT}", [k["click"]])
@@ -404,8 +395,7 @@ def main():
             f.write("| layout | step | keys | Orca said |\n|---|---|---|---|\n")
             for layout, name, keys, said in transcript:
                 f.write(f"| {layout} | {name} | `{keys}` | {' / '.join(said) or '(nothing)'} |\n")
-    print(f"{passes} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return report()
 
 
 if __name__ == "__main__":

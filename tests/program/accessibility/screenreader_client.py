@@ -14,6 +14,10 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
+                                "python"))
+from harness import check, report  # noqa: E402
+
 HINTS = {
     "Рассчитать время  оповещения": "Рассчитать, сколько времени необходимо для оповещения "
     "указанного количества абонентов по указанному количеству каналов",
@@ -40,20 +44,6 @@ FIELDS = {
 ANNOUNCED = {NOTIFY: "Время оповещения: {} мин.", CHANNELS: "Количество каналов: {}",
              ABONENTS: "Количество абонентов: {}"}
 BUT1, BUT2, BUT3 = list(HINTS)[:3]
-
-failures = []
-passes = 0
-
-
-def check(ok, what):
-    global passes
-    if ok:
-        passes += 1
-        print("ok   " + what)
-    else:
-        failures.append(what)
-        print("FAIL " + what)
-
 
 def pump(seconds):
     """Lets AT-SPI deliver what is pending (events arrive on GLib's main context)."""
@@ -278,5 +268,4 @@ def drive(proc):
 
 if __name__ == "__main__":
     main()
-    print(f"{passes} passed, {len(failures)} failed")
-    sys.exit(1 if failures else 0)
+    sys.exit(report())

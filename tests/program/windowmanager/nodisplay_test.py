@@ -8,13 +8,9 @@ import subprocess
 import sys
 import tempfile
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
+                                "python"))
+from harness import check, report  # noqa: E402
 
 
 def free_display():
@@ -74,8 +70,7 @@ def main():
         check(p.poll() is None, f"QT_QPA_PLATFORM=offscreen is not stopped by the check: {p.poll()}")
         p.kill()
         p.communicate()
-    print(f"{len(failures)} failure(s)")
-    return 1 if failures else 0
+    return report()
 
 
 if __name__ == "__main__":

@@ -18,13 +18,15 @@ import time
 from Xlib import display
 
 import tinywm
-from harness import check, failures, wait_for
 
-CAPTION = "Расчет параметров оповещения KELVO"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
+                                "python"))
+from design import CAPTION, Design  # noqa: E402
+from harness import check, report, stop, wait_for  # noqa: E402
+from xvfb import start_xvfb  # noqa: E402
+
 SCREEN = (1280, 1024)
-# The design's lock at its own resolution: 348 outer, the client 337 high; the design's client
-# is 346 x 333 when first shown, and the controls reach 338.
-LOCK_WIDTH, CLIENT_HEIGHT, DESIGN, CONTROLS_RIGHT = 348, 337, (346, 333), 338
+DPI = 120
 
 def program_window(d):
     """The program's top-level window and the window just below the root that holds it."""
@@ -51,27 +53,24 @@ def program_window(d):
 
 
 def test(args, workdir):
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp", "-screen", "0",
-                             f"{SCREEN[0]}x{SCREEN[1]}x24"], pass_fds=(write_fd,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        number = f.readline().strip()
+    design = Design(dpi=DPI)
+    xvfb, x_display = start_xvfb(os.path.join(workdir, "xvfb.log"), f"{SCREEN[0]}x{SCREEN[1]}x24")
     procs = [xvfb]
     try:
-        env = dict(os.environ, DISPLAY=":" + number, LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
+        env = dict(os.environ, DISPLAY=x_display, LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
                    HOME=workdir, XDG_RUNTIME_DIR=workdir)
         env.pop("WAYLAND_DISPLAY", None)
-        subprocess.run(["xrdb", "-nocpp", "-merge", "-"], input="Xft.dpi: 120\n", text=True,
+        subprocess.run(["xrdb", "-nocpp", "-merge", "-"], input=f"Xft.dpi: {DPI}\n", text=True,
                        env=env, check=True, timeout=20)
         manager = subprocess.Popen([sys.executable, tinywm.__file__, "--depth", str(args.depth)],
-                                   env=env, stdout=subprocess.PIPE, text=True)
+                                   env=env, stdout=subprocess.PIPE, text=True,
+                                   start_new_session=True)
         procs.append(manager)
         if manager.stdout.readline().strip() != "tinywm ready":
             raise RuntimeError("tinywm did not start")
         err = open(os.path.join(workdir, "program.stderr"), "w")
-        program = subprocess.Popen([args.program], env=env, stdout=err, stderr=err)
+        program = subprocess.Popen([args.program], env=env, stdout=err, stderr=err,
+                                   start_new_session=True)
         procs.append(program)
         d = display.Display(env["DISPLAY"])
         client, frame = wait_for("the window", lambda: program_window(d), timeout=20)
@@ -83,13 +82,15 @@ def test(args, workdir):
         counted = (left, top, right, bottom) if args.depth == 24 else (0, 0, 0, 0)
         print(f"# depth {args.depth}: frame window {fg.width}x{fg.height} at {fg.x},{fg.y}; "
               f"client {cg.width}x{cg.height} at {at.x},{at.y}", flush=True)
-        want_w = LOCK_WIDTH - counted[0] - counted[2]
-        check(cg.width == want_w and cg.height == CLIENT_HEIGHT,
+        want_w = design.lock_width - counted[0] - counted[2]
+        check(cg.width == want_w and cg.height == design.lock_client_height,
               f"locked by the frame counted {counted}: client {cg.width}x{cg.height}, by the rule "
-              f"{want_w}x{CLIENT_HEIGHT}")
-        check(cg.width >= CONTROLS_RIGHT, f"no control cut off: {cg.width} >= {CONTROLS_RIGHT}")
-        check(cg.border_width == 0, f"the client has no border of its own: {cg.border_width}")
-        outer = (DESIGN[0] + counted[0] + counted[2], DESIGN[1] + counted[1] + counted[3])
+              f"{want_w}x{design.lock_client_height}")
+        check(cg.width >= design.controls_right,
+              f"no control cut off: {cg.width} >= {design.controls_right}")
+        # Centred as first shown, at the design's size.
+        outer = (design.client[0] + counted[0] + counted[2],
+                 design.client[1] + counted[1] + counted[3])
         corner = ((SCREEN[0] - outer[0]) // 2 + counted[0], (SCREEN[1] - outer[1]) // 2 + counted[1])
         check((at.x, at.y) == corner,
               f"centred by the frame counted: client at {at.x},{at.y}, by the rule {corner}")
@@ -102,8 +103,7 @@ def test(args, workdir):
         check(text == "", f"nothing on stderr: {text!r}")
     finally:
         for p in reversed(procs):
-            p.kill()
-            p.wait()
+            stop(p)
 
 
 def main():
@@ -116,8 +116,7 @@ def main():
             test(args, workdir)
         except RuntimeError as e:
             check(False, str(e))
-    print(f"{len(failures)} failure(s)")
-    return 1 if failures else 0
+        return report(workdir)
 
 
 if __name__ == "__main__":

@@ -20,10 +20,13 @@ import subprocess
 import sys
 import tempfile
 import time
-import xml.etree.ElementTree as ET
 
-import weston
-from wm_test import Design, check, failures, wait_for
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
+                                "python"))
+import weston  # noqa: E402
+from design import Design  # noqa: E402
+from harness import check, report, stop, wait_for  # noqa: E402
+from xvfb import start_xvfb  # noqa: E402
 
 SCREEN = (1280, 1024)
 TOOLS = ["Xvfb", "weston", "xdotool", "import"]
@@ -33,18 +36,6 @@ TOOLS = ["Xvfb", "weston", "xdotool", "import"]
 CLOSE_RACE = "wl_proxy_unref: Assertion `proxy->refcount > 0' failed."
 # From one button of Qt's own title bar to the next: an 18-px button and 5 px between.
 QT_BUTTON_STEP = 23
-
-
-def field_boxes(ui_path, design):
-    form = ET.parse(ui_path).getroot().find("widget")
-    boxes = {}
-    for w in form.iter("widget"):
-        rect = w.find("property[@name='geometry']/rect")
-        if w.get("class") == "TRxSpinEdit" and rect is not None:
-            x, y, width, height = (int(rect.find(k).text) for k in ("x", "y", "width", "height"))
-            left, top = design.s(x), design.s(y)
-            boxes[w.get("name")] = (left, top, design.s(x + width) - left, design.s(y + height) - top)
-    return boxes
 
 
 class Log:
@@ -103,7 +94,7 @@ def red(rgbs):
 
 def run_case(args, name, host_env, clients, workdir):
     design = Design(args.ui, 96)
-    fields = field_boxes(args.ui, design)
+    fields = design.fields
     errname = os.path.join(workdir, name + ".stderr")
     env = dict(clients, WAYLAND_DEBUG="1", LC_ALL="C.UTF-8")
     env.pop("QT_QPA_PLATFORM", None)
@@ -113,8 +104,8 @@ def run_case(args, name, host_env, clients, workdir):
         # What the window's placement was told, as its tests replay it.
         with open(args.record, "w") as f:
             f.write(f"# native-wayland at Xft.dpi 96: lock outer width "
-                    f"{design.but2[0] + design.but2[2] + 10}, client height "
-                    f"{design.but3[1] + design.but3[3] + design.panel[3] + 10}; "
+                    f"{design.lock_width}, client height "
+                    f"{design.lock_client_height}; "
                     "it places windows itself\n")
         env["KELVO_PLACEMENT_LOG"] = os.path.abspath(args.record)
     with open(errname, "w") as err:
@@ -129,8 +120,8 @@ def run_case(args, name, host_env, clients, workdir):
             rf"{xdg}\.get_toplevel\(new id (xdg_toplevel@\d+)\)"))[0]
         wait_for("the keyboard focus", lambda: log.all(rf"wl_keyboard@\d+\.enter\(\d+, {surface},"))
         time.sleep(0.7)
-        lock_w = design.but2[0] + design.but2[2] + 10
-        lock_h = design.but3[1] + design.but3[3] + design.panel[3] + 10
+        lock_w = design.lock_width
+        lock_h = design.lock_client_height
         mins = log.numbers(rf"{toplevel}\.set_min_size\((\d+), (\d+)\)")
         maxs = log.numbers(rf"{toplevel}\.set_max_size\((\d+), (\d+)\)")
         geometry = log.numbers(rf"{xdg}\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
@@ -241,7 +232,7 @@ def run_case(args, name, host_env, clients, workdir):
         check(status == 0, f"{name}: Qt's close button ends the program with status 0: {status}")
         check(not stray, f"{name}: nothing on stderr but the protocol log: {stray[:5]}")
     finally:
-        weston.stop(program)
+        stop(program)
 
 
 def main():
@@ -260,10 +251,11 @@ def main():
         print("FAIL missing:", " ".join(missing), "(scripts/test.sh installs them)")
         return 1
     with tempfile.TemporaryDirectory() as workdir:
-        xlog = open(os.path.join(workdir, "xvfb.log"), "w")
-        xvfb, display = weston.start_xvfb(SCREEN, xlog)
-        host_env = dict(os.environ, DISPLAY=display)
+        xvfb = None
         try:
+            xvfb, display = start_xvfb(os.path.join(workdir, "xvfb.log"),
+                                       f"{SCREEN[0]}x{SCREEN[1]}x24")
+            host_env = dict(os.environ, DISPLAY=display)
             for name in ("no X server", "QT_QPA_PLATFORM=wayland"):
                 # A weston of its own for each start: a fresh seat and a fresh place.
                 with weston.weston(display, workdir) as clients:
@@ -271,18 +263,9 @@ def main():
         except RuntimeError as e:
             check(False, str(e))
         finally:
-            weston.stop(xvfb)
-        if failures:
-            for logname in sorted(os.listdir(workdir)):
-                path = os.path.join(workdir, logname)
-                if os.path.isfile(path):
-                    with open(path, errors="replace") as f:
-                        lines = [line for line in f.read().splitlines()
-                                 if not re.match(r"\[\s*\d+\.\d+\]", line)]
-                    if lines:
-                        print(f"--- {logname}:\n" + "\n".join(lines[-40:]))
-    print(f"{len(failures)} failure(s)")
-    return 1 if failures else 0
+            if xvfb:
+                stop(xvfb)
+        return report(workdir)
 
 
 if __name__ == "__main__":

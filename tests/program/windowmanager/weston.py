@@ -16,6 +16,9 @@ import subprocess
 import sys
 import time
 
+import harness
+from harness import stop
+
 NAMESPACE_MARK = "KELVO_WESTON_NAMESPACE"
 SOCKET = "kelvo-weston"
 OUTPUT = (1024, 768)
@@ -34,34 +37,6 @@ def isolate():
     env = dict(os.environ, **{NAMESPACE_MARK: "1"})
     sys.stdout.flush()
     sys.exit(subprocess.run(argv, env=env).returncode)
-
-
-def start_xvfb(size, log):
-    """A private Xvfb on the first free display; returns its process and its DISPLAY."""
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp",
-         "-screen", "0", f"{size[0]}x{size[1]}x24"],
-        pass_fds=(write_fd,), stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        number = f.readline().strip()
-    if not number:
-        raise RuntimeError("Xvfb did not start")
-    return xvfb, ":" + number
-
-
-def stop(p):
-    if p.poll() is None:
-        try:
-            os.killpg(p.pid, 15)
-        except ProcessLookupError:
-            pass
-        try:
-            p.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
 
 
 def start(host_display, workdir, xwayland=False):
@@ -110,10 +85,7 @@ def weston(host_display, workdir, xwayland=False):
 
 
 def run(argv, env):
-    r = subprocess.run(argv, env=env, capture_output=True, text=True, timeout=20)
-    if r.returncode != 0:
-        raise RuntimeError(f"{' '.join(argv)}: {r.returncode} {r.stderr.strip()}")
-    return r.stdout
+    return harness.run(*argv, env=env)
 
 
 class WestonManager:

@@ -18,12 +18,15 @@ import sys
 import tempfile
 import time
 import struct
-import xml.etree.ElementTree as ET
 
-import weston
-from harness import check, failures, run, wait_for
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
+                                "python"))
+import serverside  # noqa: E402
+import weston  # noqa: E402
+from design import CAPTION, Design  # noqa: E402
+from harness import check, report, run, stop, wait_for  # noqa: E402
+from xvfb import start_xvfb  # noqa: E402
 
-CAPTION = "Расчет параметров оповещения KELVO"
 SCREEN = (1280, 1024)
 TOOLS = ["Xvfb", "xrdb", "xprop", "xwininfo", "xwd", "wmctrl", "xdotool", "xclip", "xlogo"]
 
@@ -96,83 +99,20 @@ MANAGERS = {m.name: m for m in [
     weston.WestonManager(),
 ]}
 
-# The form's scaling rule: multiplications round halves away from zero.
-def mul_div(value, m, d):
-    q, r = divmod(abs(value * m), d)
-    q += 1 if 2 * r >= d else 0
-    return q if value * m >= 0 else -q
-
-
-# Line height of the face the design was made in, for a character height (its bitmap sizes).
-def design_text_height(character_height):
-    sizes = [(10, 13), (13, 16), (16, 20), (19, 24), (24, 29), (32, 37)]
-    line = sizes[0][1]
-    for character, height in sizes:
-        if character <= character_height:
-            line = height
-    return line
-
-
-class Design:
-    """What the window should measure at a resolution, derived from the form definition."""
-
-    def __init__(self, ui_path, dpi):
-        root = ET.parse(ui_path).getroot()
-        form = root.find("widget")
-        boxes = {}
-        for w in form.iter("widget"):
-            rect = w.find("property[@name='geometry']/rect")
-            if rect is not None:
-                boxes[w.get("name")] = [int(rect.find(k).text) for k in ("x", "y", "width", "height")]
-        design_ppi = int(form.find("property[@name='PixelsPerInch']/number").text)
-        text_height = int(form.find("property[@name='TextHeight']/number").text)
-        font_height = int(form.find("property[@name='FontHeight']/number").text)
-        m = text_height
-        if dpi != design_ppi:
-            m = design_text_height(-mul_div(font_height, dpi, design_ppi))
-        self.m, self.d = m, text_height
-
-        def scaled(name):
-            x, y, w, h = boxes[name]
-            left, top = self.s(x), self.s(y)
-            return left, top, self.s(x + w) - left, self.s(y + h) - top
-
-        self.client = (self.s(boxes[form.get("name")][2]), self.s(boxes[form.get("name")][3]))
-        self.but1, self.but2, self.but3 = scaled("But1"), scaled("But2"), scaled("But3")
-        self.panel, self.bexit = scaled("Panel1"), scaled("bExit")
-        self.field = scaled("MessageLength")
-        # The client width that shows every control whole (the exit button follows the panel).
-        spans = [scaled(name) for name in boxes if name not in
-                 (form.get("name"), "BackImage2", "Panel1", "bExit")]
-        self.controls_right = max(x + w for x, _, w, _ in spans)
-
-    def s(self, v):
-        return mul_div(v, self.m, self.d)
-
 
 class Desktop:
     def __init__(self, manager, dpi, workdir):
         self.procs = []
         self.workdir = workdir
-        read_fd, write_fd = os.pipe()
-        # Xvfb picks a free display and says which: tests running side by side do not collide.
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp",
-             "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            number = f.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
+        self.xvfb, display = start_xvfb(os.path.join(workdir, "xvfb.log"),
+                                        f"{SCREEN[0]}x{SCREEN[1]}x24")
         self.procs.append(self.xvfb)
         # A home and runtime folder of its own, as a desktop session has: nothing of the
         # caller's settings reaches the manager or the program.
         home, runtime = os.path.join(workdir, "home"), os.path.join(workdir, "runtime")
         os.makedirs(home)
         os.makedirs(runtime, mode=0o700)
-        self.env = dict(os.environ, DISPLAY=":" + number, LC_ALL="C.UTF-8", HOME=home,
+        self.env = dict(os.environ, DISPLAY=display, LC_ALL="C.UTF-8", HOME=home,
                         XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                         XDG_CACHE_HOME=os.path.join(home, ".cache"),
                         XDG_DATA_HOME=os.path.join(home, ".local", "share"))
@@ -209,7 +149,7 @@ class Desktop:
 
     def close(self):
         for p in reversed(self.procs):
-            weston.stop(p)
+            stop(p)
 
 
 class Window:
@@ -363,11 +303,10 @@ def one_start(args, dt, design, manager, n, full):
         # What the window system told the window's placement, as its tests replay it.
         with open(args.record, "w") as f:
             f.write(f"# {manager.name} at Xft.dpi {args.dpi}: lock outer width "
-                    f"{design.but2[0] + design.but2[2] + 10}, client height "
-                    f"{design.but3[1] + design.but3[3] + design.panel[3] + 10}"
+                    f"{design.lock_width}, client height "
+                    f"{design.lock_client_height}"
                     f"{'' if manager.places_client else '; it places windows itself'}\n")
         env["KELVO_PLACEMENT_LOG"] = os.path.abspath(args.record)
-    import serverside  # python3-xlib: not for the harnesses that borrow this one's pieces
     fx, fy, _, fh = design.field
     record = serverside.ServerRecord(
         dt.env["DISPLAY"], lambda colour, w, h: [colour(4, h - design.panel[3] // 2),
@@ -409,9 +348,9 @@ def one_start(args, dt, design, manager, n, full):
         check(abs(ox - want[0]) <= 1 and abs(oy - want[1]) <= 1,
               tag + f"the outer frame of the design's {design_outer[0]}x{design_outer[1]} is "
               f"centred: corner {ox},{oy}, by the rule {want[0]},{want[1]}")
-    lock_w = design.but2[0] + design.but2[2] + 10
+    lock_w = design.lock_width
     check(ow == lock_w, tag + f"locked outer width {ow} = But2's right edge + 10 = {lock_w}")
-    lock_client_h = design.but3[1] + design.but3[3] + design.panel[3] + 10
+    lock_client_h = design.lock_client_height
     check(h == lock_client_h and oh == lock_client_h + t + b,
           tag + f"locked height {oh} outer, {h} client = caption bar and frame {t + b} + But3's "
           f"bottom {design.but3[1] + design.but3[3]} + Panel1 {design.panel[3]} + 10")
@@ -589,16 +528,7 @@ def main():
             test(args, workdir)
         except RuntimeError as e:
             check(False, str(e))
-        if failures:
-            for name in sorted(os.listdir(workdir)):
-                if not name.endswith((".log", ".stderr")):
-                    continue
-                with open(os.path.join(workdir, name)) as f:
-                    text = f.read().strip()
-                if text:
-                    print(f"--- {name}:\n{text}")
-    print(f"{len(failures)} failure(s)")
-    return 1 if failures else 0
+        return report(workdir)
 
 
 if __name__ == "__main__":
