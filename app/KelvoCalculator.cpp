@@ -3,10 +3,10 @@
 #include <QApplication>
 
 #include "app/main.h"
-#include "platform/fontpreload.h"
-#include "platform/platformchoice.h"
-#include "platform/pluginfolders.h"
-#include "platform/standinfonts.h"
+#include "platform/windowsystem/fontpreload.h"
+#include "platform/windowsystem/platformchoice.h"
+#include "platform/windowsystem/pluginfolders.h"
+#include "platform/windowsystem/standinfonts.h"
 
 int main(int argc, char** argv) {
     // The window scales itself to the screen's resolution, pixel for pixel; Qt must not scale

@@ -11,8 +11,8 @@
 #include <random>
 
 #include "app/main.h"
-#include "platform/beep.h"
-#include "platform/standinfonts.h"
+#include "platform/components/beep.h"
+#include "platform/windowsystem/standinfonts.h"
 #include "ui_main.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/main.h"
-#include "platform/standinfonts.h"
+#include "platform/windowsystem/standinfonts.h"
 
 namespace kelvo::test {
 
