@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QLatin1String>
 
 namespace kelvo {
@@ -29,14 +28,6 @@ void installAccessibleFactory() {
     static const bool installed =
         (QAccessible::installFactory(&accessibleFor<Control, make>), true);
     (void)installed;
-}
-
-// Runs install as the application starts, before any control exists: Qt keeps the interface it
-// builds first for a control, so a control made earlier would keep the plain widget's. Called
-// from the control's own file, so that whatever links the control links its interface too.
-inline bool installAtStart(void (*install)()) {
-    qAddPreRoutine(install);
-    return true;
 }
 
 }  // namespace kelvo

@@ -14,16 +14,10 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/accessible/accessiblefactory.h"
-#include "platform/accessible/announcement.h"
-#include "platform/accessible/formaccessible.h"
 #include "platform/windowsystem/frameextents.h"
+#include "platform/windowsystem/frameextentsfactory.h"
 
 namespace {
-
-// A form is a frame to a screen reader, and can announce.
-[[maybe_unused]] const bool kAccessible = kelvo::installAtStart(&kelvo::FormAccessible::install) &&
-                                          kelvo::installAtStart(&kelvo::Announcement::install);
 
 TForm::FrameFollower& frameFollower() {
     static TForm::FrameFollower follower;
@@ -234,7 +228,7 @@ void TForm::showEvent(QShowEvent* e) {
         if (windowHandle()) {
             windowHandle()->installEventFilter(this);
         }
-        frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtents::follow(this);
+        frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtentsFactory::follow(this);
         connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
         connect(frame_, &kelvo::FrameExtents::moved, this, &TForm::feedReport);
         connect(frame_, &kelvo::FrameExtents::stretched, this, [this] {

@@ -3,16 +3,6 @@
 #include <QEvent>
 #include <QPainter>
 
-#include "platform/accessible/accessiblefactory.h"
-#include "platform/accessible/graphiccontrolaccessible.h"
-
-namespace {
-
-[[maybe_unused]] const bool kAccessible =
-    kelvo::installAtStart(&kelvo::GraphicControlAccessible::install);
-
-}  // namespace
-
 // A child QWidget is windowless unless asked otherwise: it paints into its window's surface.
 TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent) {
     // Qt would give a fresh widget a size of its own; a control has none until placed or aligned.

@@ -6,16 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/accessible/accessiblefactory.h"
-#include "platform/accessible/speedbuttonaccessible.h"
 #include "platform/components/classicgreys.h"
-
-namespace {
-
-[[maybe_unused]] const bool kAccessible =
-    kelvo::installAtStart(&kelvo::SpeedButtonAccessible::install);
-
-}  // namespace
 
 TLMDSpeedButton::TLMDSpeedButton(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);

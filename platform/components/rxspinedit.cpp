@@ -11,8 +11,6 @@
 #include <string>
 
 #include "calc/fieldtext.h"
-#include "platform/accessible/accessiblefactory.h"
-#include "platform/accessible/spineditaccessible.h"
 #include "platform/components/beep.h"
 #include "platform/components/classicgreys.h"
 
@@ -45,9 +43,6 @@ bool admitted(const QString& text) {
     }
     return true;
 }
-
-[[maybe_unused]] const bool kAccessible =
-    kelvo::installAtStart(&kelvo::SpinEditAccessible::install);
 
 }  // namespace
 

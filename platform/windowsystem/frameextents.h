@@ -17,10 +17,6 @@ class FrameExtents : public QObject {
     Q_OBJECT
 
 public:
-    // Starts following window's frame: a top-level window whose native window exists and that
-    // is about to be shown for the first time. The follower belongs to the window.
-    static FrameExtents* follow(QWidget* window);
-
     // The frame as last stated: left, top, right and bottom widths around the client area.
     virtual QMargins margins() const;
     // Whether the frame is known: stated by the manager, or certain never to be.
@@ -50,6 +46,9 @@ protected:
     QWidget* window() const { return window_; }
 
 private:
+    // Makes the portable follower where no window system's own applies.
+    friend class FrameExtentsFactory;
+
     QWidget* window_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "platform/accessible/accessibleinterfaces.h"
 #include "platform/accessible/announcement.h"
 #include "platform/accessible/spineditaccessible.h"
 #include "platform/components/label.h"
@@ -16,6 +17,13 @@
 #include "tests/support/namedrow.h"
 
 namespace {
+
+// Registered before any control exists, as the program does at its start.
+struct InterfacesInstalled : testing::Environment {
+    void SetUp() override { kelvo::AccessibleInterfaces::install(); }
+};
+[[maybe_unused]] testing::Environment* const kInterfaces =
+    testing::AddGlobalTestEnvironment(new InterfacesInstalled);
 
 // A captioned button, a glyph-only button, and a field named by a caption and a unit, read as a
 // screen reader reads them while another field has the focus.
@@ -83,6 +91,12 @@ TEST_F(AccessibilityTest, ButtonsArePushButtonsNamedByCaptionOrNameAndDescribedB
                         ->keyBindingsForAction(QAccessibleActionInterface::pressAction())
                         .isEmpty());
     }
+}
+
+// The flat button's caption has no shortcut: an ampersand in it is text.
+TEST_F(AccessibilityTest, AnAmpersandInACaptionIsReadAsWritten) {
+    calc.setCaption("&Exit");
+    EXPECT_EQ(of(calc)->text(QAccessible::Name), "&Exit");
 }
 
 TEST_F(AccessibilityTest, PressClicksOnceAndLeavesTheFocusWhereItWas) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
@@ -70,14 +69,12 @@ TEST_F(SpeedButtonTest, IsWindowlessAndClickingLeavesTheFocusInTheField) {
     EXPECT_TRUE(field.hasFocus());
 }
 
-TEST_F(SpeedButtonTest, AnAmpersandIsNoShortcutAndTheCaptionNamesItForScreenReaders) {
+// Screen readers read the ampersand as written: tests/platform/accessible/.
+TEST_F(SpeedButtonTest, AnAmpersandIsNoShortcut) {
     QSignalSpy clicks(&win31, &TLMDSpeedButton::clicked);
     win31.setCaption("&Exit");
     QTest::keyClick(&field, Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(clicks.count(), 0);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&win31);
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->text(QAccessible::Name), "&Exit");
 }
 
 struct ClickRow : kelvo::test::NamedRow {

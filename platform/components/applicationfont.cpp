@@ -1,4 +1,4 @@
-#include "platform/windowsystem/standinfonts.h"
+#include "platform/components/applicationfont.h"
 
 #include <QApplication>
 #include <QFont>
@@ -8,7 +8,7 @@
 
 namespace kelvo {
 
-void StandInFonts::setApplicationFont(int screenPpi) {
+void ApplicationFont::set(int screenPpi) {
     QFont font(QFont::substitute(QStringLiteral("Arial")));
     // A whole pixel size, as the form's fonts have, so that both name the same face and size.
     font.setPixelSize(FormScaling::mulDiv(8, screenPpi, 72));
