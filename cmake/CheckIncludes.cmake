@@ -1,14 +1,14 @@
 # cmake -DRULES=FILE -DROOT=SOURCE_ROOT -DSTAMP=FILE -P CheckIncludes.cmake: fails on an include
 # of ours that the target's layer may not see (kelvo_layer in KelvoTargets.cmake says which).
 cmake_minimum_required(VERSION 3.25)
-include(${RULES})
+include("${RULES}")
 # An include is ours when it names one of the source tree's folders.
 set(ours calc platform controls app tests bench fuzz)
 set(wrong)
 foreach(file IN LISTS files)
-  cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${ROOT} OUTPUT_VARIABLE name)
+  cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${ROOT}" OUTPUT_VARIABLE name)
   cmake_path(GET name PARENT_PATH here)
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" included "${line}")
     string(REGEX MATCH "^[^/]+" top "${included}")
@@ -33,4 +33,4 @@ if(wrong)
   endif()
   message(FATAL_ERROR "Dependencies run one way: ${folder} sees only ${seen}.\n  ${wrong}")
 endif()
-file(TOUCH ${STAMP})
+file(TOUCH "${STAMP}")
