@@ -3,10 +3,12 @@
 #include <QApplication>
 
 #include "app/main.h"
-#include "platform/fontpreload.h"
-#include "platform/platformchoice.h"
-#include "platform/pluginfolders.h"
-#include "platform/standinfonts.h"
+#include "platform/accessible/accessibleinterfaces.h"
+#include "platform/components/applicationfont.h"
+#include "platform/windowsystem/fontpreload.h"
+#include "platform/windowsystem/platformchoice.h"
+#include "platform/windowsystem/pluginfolders.h"
+#include "platform/windowsystem/standinfonts.h"
 
 int main(int argc, char** argv) {
     // The window scales itself to the screen's resolution, pixel for pixel; Qt must not scale
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     // The program takes no arguments, not even Qt's own.
     int appArgc = argc > 0 ? 1 : 0;
     QApplication app(appArgc, argv);
+    kelvo::AccessibleInterfaces::install();
     // The window draws its classic look itself; what the style still draws (the fields' base,
     // the spin button's face) is Fusion's on every system, as the tests see it. Windows' own
     // style would paint the spin button's face dark grey.
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.kelvo.Calculator"));
     fontConfiguration.wait();
     kelvo::StandInFonts::install();
-    kelvo::StandInFonts::setApplicationFont(kelvo::FormLoader::screenPixelsPerInch());
+    kelvo::ApplicationFont::set(kelvo::FormLoader::screenPixelsPerInch());
 
     TForm1 window;
     Form1 = &window;

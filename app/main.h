@@ -4,8 +4,8 @@
 
 #include "calc/command.h"
 #include "calc/notifycalculator.h"
-#include "platform/form.h"
-#include "platform/formloader.h"
+#include "platform/components/form.h"
+#include "platform/components/formloader.h"
 
 namespace Ui {
 class TForm1;

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "controls/RyxWallPaperBMP.h"
-#include "platform/bitblt.h"
+#include "platform/components/bitblt.h"
 
 namespace {
 

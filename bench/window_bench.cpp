@@ -10,7 +10,7 @@
 #include <random>
 
 #include "app/main.h"
-#include "platform/beep.h"
+#include "platform/components/beep.h"
 #include "tests/support/hugetext.h"
 #include "tests/support/shownwindow.h"
 #include "ui_main.h"

@@ -63,3 +63,36 @@ function(kelvo_discover_tests target)
                        PROPERTIES LABELS timing RUN_SERIAL ON)
   gtest_discover_tests(${target} ${ARGN} TEST_FILTER "-${timing}")
 endfunction()
+
+# kelvo_layer(TARGET SEES FOLDER...): dependencies run one way, and the build holds them to it.
+# TARGET's own files (those of its source folder) may include ours only from that folder, from
+# the folders named after SEES (their own files, not their subfolders, which stay private to
+# them), and, from the folder's own top, from its subfolders; a subfolder sees its own files and
+# its folder's top, never a sibling. Anything else stops the target's build before it compiles
+# (cmake/CheckIncludes.cmake). Call it after the target's last target_sources.
+function(kelvo_layer target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SEES")
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${KELVO_SOURCE_ROOT}
+             OUTPUT_VARIABLE folder)
+  get_target_property(sources ${target} SOURCES)
+  set(files)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+               OUTPUT_VARIABLE file)
+    # What uic and the protocol scanner write is not ours to hold.
+    cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR "${file}" inside)
+    if(inside AND source MATCHES "\\.(h|cpp)$")
+      list(APPEND files ${file})
+    endif()
+  endforeach()
+  set(rules ${CMAKE_CURRENT_BINARY_DIR}/${target}_layer.cmake)
+  file(CONFIGURE OUTPUT ${rules} CONTENT
+       "set(folder \"${folder}\")\nset(sees \"${arg_SEES}\")\nset(files \"${files}\")\n")
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_layer.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DRULES=${rules} -DROOT=${KELVO_SOURCE_ROOT} -DSTAMP=${stamp}
+            -P ${KELVO_SOURCE_ROOT}/cmake/CheckIncludes.cmake
+    DEPENDS ${files} ${rules} ${KELVO_SOURCE_ROOT}/cmake/CheckIncludes.cmake
+    COMMENT "Checking what ${target} includes")
+  target_sources(${target} PRIVATE ${stamp})
+endfunction()

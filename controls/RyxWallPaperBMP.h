@@ -2,8 +2,8 @@
 
 #include <QPixmap>
 
-#include "platform/bitmap.h"
-#include "platform/graphiccontrol.h"
+#include "platform/components/bitmap.h"
+#include "platform/components/graphiccontrol.h"
 
 // Covers its whole area with copies of one tile, laid edge to edge from the top-left corner,
 // composed off screen and shown in one copy.

@@ -9,9 +9,9 @@
 
 #include <qpa/qwindowsysteminterface.h>
 #include "app/main.h"
-#include "platform/frameextents.h"
-#include "platform/standinfonts.h"
-#include "platform/visibleframe.h"
+#include "platform/windowsystem/frameextents.h"
+#include "platform/windowsystem/standinfonts.h"
+#include "platform/windowsystem/windows/visibleframe.h"
 #include "tests/support/qtvalues.h"
 #include "ui_main.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/main.h"
-#include "platform/standinfonts.h"
+#include "platform/windowsystem/standinfonts.h"
 #include "ui_main.h"
 
 // FormLoader fitting the window's design, made at 120 pixels per inch, to other screens.

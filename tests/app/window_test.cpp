@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/main.h"
-#include "platform/beep.h"
-#include "platform/hint.h"
-#include "platform/sizeconstraints.h"
+#include "platform/components/beep.h"
+#include "platform/components/hint.h"
+#include "platform/components/sizeconstraints.h"
 #include "tests/support/formfields.h"
 #include "tests/support/pictures.h"
 #include "tests/support/qtvalues.h"

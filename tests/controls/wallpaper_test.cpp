@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "platform/alignment.h"
+#include "platform/components/alignment.h"
 #include "tests/support/namedrow.h"
 #include "tests/support/tiles.h"
 

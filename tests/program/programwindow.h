@@ -9,9 +9,9 @@
 #include <random>
 
 #include "app/main.h"
-#include "platform/beep.h"
-#include "platform/lmdspeedbutton.h"
-#include "platform/rxspinedit.h"
+#include "platform/components/beep.h"
+#include "platform/components/lmdspeedbutton.h"
+#include "platform/components/rxspinedit.h"
 #include "tests/program/referencerules.h"
 
 namespace kelvo::test {

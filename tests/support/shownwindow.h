@@ -4,16 +4,20 @@
 #include <memory>
 
 #include "app/main.h"
-#include "platform/standinfonts.h"
+#include "platform/accessible/accessibleinterfaces.h"
+#include "platform/components/applicationfont.h"
+#include "platform/windowsystem/standinfonts.h"
 
 namespace kelvo::test {
 
-// The window as the program starts it on a screen of screenPpi pixels per inch: the stand-in
-// faces and the application font set, built, shown and activated once, which locks its size and
-// gives the first field the keyboard. For the tests that link the window (kelvo_app).
+// The window as the program starts it on a screen of screenPpi pixels per inch: what screen
+// readers see registered, the stand-in faces and the application font set, built, shown and
+// activated once, which locks its size and gives the first field the keyboard. For the tests that
+// link the window (kelvo_app).
 inline std::unique_ptr<TForm1> shownWindow(int screenPpi = 120) {
+    kelvo::AccessibleInterfaces::install();
     kelvo::StandInFonts::install();
-    kelvo::StandInFonts::setApplicationFont(screenPpi);
+    kelvo::ApplicationFont::set(screenPpi);
     auto window = std::make_unique<TForm1>(screenPpi);
     window->show();
     QApplication::setActiveWindow(window.get());

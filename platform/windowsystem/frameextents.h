@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+
+class QWidget;
+
+namespace kelvo {
+
+// The frame a window manager draws around one top-level window, followed as the manager states
+// it: what the window system says, fed to the window's Placement. This portable part takes the
+// frame Qt reports; on X11 a subclass reads what the manager publishes, and knows when that is
+// still to come; on Wayland one takes a maximise back on the protocol itself; on Windows one
+// reads the frame the system draws.
+class FrameExtents : public QObject {
+    Q_OBJECT
+
+public:
+    // The frame as last stated: left, top, right and bottom widths around the client area.
+    virtual QMargins margins() const;
+    // Whether the frame is known: stated by the manager, or certain never to be.
+    virtual bool known() const { return true; }
+    // The client's place and size as the manager last reported them, and a request to put the
+    // client there even where Qt believes it already is.
+    virtual QRect reported() const;
+    virtual void insist(const QRect& client);
+    // The window stands where it goes: the manager's reports are wanted no longer.
+    virtual void placed() {}
+    // Whether the frame counts as none only because the manager's word did not come in time:
+    // a later word still counts.
+    virtual bool waitedOut() const { return false; }
+    // Takes back a maximise or full screen of a window whose size is fixed.
+    virtual void takeBackStretch();
+
+signals:
+    // The frame became known, or the manager stated another one.
+    void changed();
+    // The manager reported another place or size.
+    void moved();
+    // The window system was asked to maximise the window or make it full screen.
+    void stretched();
+
+protected:
+    explicit FrameExtents(QWidget* window);
+    QWidget* window() const { return window_; }
+
+private:
+    // Makes the portable follower where no window system's own applies.
+    friend class FrameExtentsFactory;
+
+    QWidget* window_;
+};
+
+}  // namespace kelvo

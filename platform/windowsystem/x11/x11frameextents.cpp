@@ -1,0 +1,309 @@
+#include "platform/windowsystem/x11/x11frameextents.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+
+namespace kelvo {
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+enum Atom { kSupported, kCheck, kExtents, kRequest, kAtoms };
+constexpr std::array<const char*, kAtoms> kAtomNames{"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK",
+                                                     "_NET_FRAME_EXTENTS",
+                                                     "_NET_REQUEST_FRAME_EXTENTS"};
+
+Reply<xcb_get_property_reply_t> reply(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+    return {xcb_get_property_reply(c, cookie, nullptr), &std::free};
+}
+
+bool lists(const xcb_get_property_reply_t* r, xcb_atom_t atom) {
+    if (!r || r->format != 32) {
+        return false;
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    const int n = xcb_get_property_value_length(r) / 4;
+    for (int i = 0; i < n; ++i) {
+        if (atoms[i] == atom) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Left, right, top, bottom as the property holds them; none unless all four are there.
+bool extentsOf(const xcb_get_property_reply_t* r, QMargins* frame) {
+    if (!r || r->format != 32 || xcb_get_property_value_length(r) != 16) {
+        return false;
+    }
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+    *frame = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                      static_cast<int>(v[3]));
+    return true;
+}
+
+}  // namespace
+
+X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    connection_ = x11 ? x11->connection() : nullptr;
+    window_ = static_cast<uint32_t>(window->winId());
+    latest_ = window->geometry();
+    if (!connection_ || window_ == 0) {
+        known_ = true;
+        return;
+    }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    xcb_connection_t* c = connection_;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Every question is sent before any answer is read: two round trips in all.
+    std::array<xcb_intern_atom_cookie_t, kAtoms> atomCookies{};
+    for (int i = 0; i < kAtoms; ++i) {
+        atomCookies[i] =
+            xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+    }
+    std::array<xcb_atom_t, kAtoms> atoms{};
+    for (int i = 0; i < kAtoms; ++i) {
+        const Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, atomCookies[i], nullptr),
+                                               &std::free);
+        atoms[i] = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    extentsAtom_ = atoms[kExtents];
+    const auto checkCookie = xcb_get_property(c, 0, root, atoms[kCheck], XCB_ATOM_WINDOW, 0, 1);
+    const auto supportedCookie =
+        xcb_get_property(c, 0, root, atoms[kSupported], XCB_ATOM_ATOM, 0, 4096);
+    const auto extentsCookie =
+        xcb_get_property(c, 0, window_, extentsAtom_, XCB_ATOM_CARDINAL, 0, 4);
+    const auto check = reply(c, checkCookie);
+    const auto supported = reply(c, supportedCookie);
+    const auto extents = reply(c, extentsCookie);
+    QMargins frame;
+    if (extentsOf(extents.get(), &frame)) {
+        settle(frame);
+        return;
+    }
+    // With no manager there is no frame to allow for.
+    if (!check || xcb_get_property_value_length(check.get()) != 4) {
+        known_ = true;
+        return;
+    }
+    // Every manager is asked, whatever it lists: i3 lists neither the request nor the extents,
+    // yet answers at once. The answer is a property of the window, like the extents published
+    // after framing, and comes before the manager maps the window, if at all.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window_;
+    message.type = atoms[kRequest];
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    publishes_ = lists(supported.get(), extentsAtom_);
+    // Where the manager may answer (it lists the request, or lists no extents to publish later),
+    // the answer is awaited until the manager has handled the request, so that the window is
+    // mapped knowing its frame (fluxbox lists the request but never answers; kwin lists only the
+    // extents).
+    if (lists(supported.get(), atoms[kRequest]) || !publishes_) {
+        setBorder(kMarkBorder);
+        const bool answered = awaitAnswer();
+        setBorder(0);  // sent before the map, so the manager maps the window as Qt made it
+        if (answered) {
+            return;
+        }
+    } else {
+        xcb_flush(c);
+    }
+    if (publishes_) {
+        wait_.setSingleShot(true);
+        connect(&wait_, &QTimer::timeout, this, [this] { settle({}, true); });
+        wait_.start(kWaitMs);
+    }
+    // Otherwise a manager that said nothing by the time it maps the window says nothing.
+}
+
+bool X11FrameExtents::awaitAnswer() {
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        // The border before the property: an answer given before the border changed is read.
+        const auto geometryCookie = xcb_get_geometry(connection_, window_);
+        if (readExtents()) {
+            xcb_discard_reply(connection_, geometryCookie.sequence);
+            return true;
+        }
+        const Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection_, geometryCookie, nullptr), &std::free);
+        if ((geometry && geometry->border_width == kMarkBorder) ||
+            waited.elapsed() >= kAnswerWaitMs) {
+            return false;
+        }
+        QThread::usleep(kAnswerPollUs);
+    }
+}
+
+void X11FrameExtents::setBorder(uint32_t width) {
+    xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_BORDER_WIDTH, &width);
+    xcb_flush(connection_);
+}
+
+X11FrameExtents::~X11FrameExtents() {
+    if (QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+        const auto* c = static_cast<const xcb_configure_notify_event_t*>(message);
+        // Reports count from the map until the window is placed.
+        if (c->window == window_ && c->event == window_ && mapped_ && following_) {
+            // Whoever tells (the manager's report may run ahead of the window: fluxbox
+            // reports a size before it sets it), the server says where the window is now.
+            const QRect now = onServer();
+            if (now != latest_) {
+                latest_ = now;
+                reportIfMapped();
+            }
+        }
+    } else if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+        const auto* m = static_cast<const xcb_map_notify_event_t*>(message);
+        // The manager handled the request before the map it was sent ahead of.
+        if (m->window == window_ && m->event == window_ && !mapped_) {
+            mapped_ = true;
+            // Reports before the map echo what the program asked; the manager's own start here.
+            latest_ = onServer();
+            if (!known_ && !publishes_) {
+                settle(fromTree());
+            }
+            reportIfMapped();
+        }
+    } else if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
+        if (p->window == window_ && p->atom == extentsAtom_ && p->state == XCB_PROPERTY_NEW_VALUE) {
+            readExtents();
+        }
+    }
+    return false;  // Qt reads the property change too
+}
+
+void X11FrameExtents::insist(const QRect& client) {
+    if (!connection_) {
+        return;
+    }
+    const uint32_t values[] = {static_cast<uint32_t>(client.x()), static_cast<uint32_t>(client.y()),
+                               static_cast<uint32_t>(client.width()),
+                               static_cast<uint32_t>(client.height())};
+    xcb_configure_window(connection_, window_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection_);
+}
+
+QRect X11FrameExtents::onServer() const {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    const auto placeCookie = xcb_translate_coordinates(connection_, window_, root, 0, 0);
+    const auto sizeCookie = xcb_get_geometry(connection_, window_);
+    const Reply<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(connection_, placeCookie, nullptr), &std::free);
+    const Reply<xcb_get_geometry_reply_t> size(
+        xcb_get_geometry_reply(connection_, sizeCookie, nullptr), &std::free);
+    if (!place || !size) {
+        return latest_;
+    }
+    return {QPoint(place->dst_x, place->dst_y), QSize(size->width, size->height)};
+}
+
+void X11FrameExtents::placed() {
+    following_ = false;  // each report costs two round trips to the server: no more of them
+}
+
+void X11FrameExtents::reportIfMapped() {
+    if (!mapped_ || latest_ == reported_) {
+        return;
+    }
+    reported_ = latest_;
+    QMetaObject::invokeMethod(
+        this, [this] { emit moved(); }, Qt::QueuedConnection);
+}
+
+bool X11FrameExtents::readExtents() {
+    const auto r = reply(connection_, xcb_get_property(connection_, 0, window_, extentsAtom_,
+                                                       XCB_ATOM_CARDINAL, 0, 4));
+    QMargins frame;
+    if (!extentsOf(r.get(), &frame)) {
+        return false;
+    }
+    settle(frame);
+    return true;
+}
+
+QMargins X11FrameExtents::fromTree() const {
+    // The window the manager put the client in, just below the root, and where the client
+    // stands inside it.
+    xcb_connection_t* c = connection_;
+    xcb_window_t wrapper = window_;
+    for (int depth = 0; depth < kTreeDepth; ++depth) {
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, wrapper), nullptr), &std::free);
+        if (!tree || tree->parent == XCB_WINDOW_NONE) {
+            return {};
+        }
+        if (tree->parent == tree->root) {
+            break;
+        }
+        wrapper = tree->parent;
+    }
+    if (wrapper == window_) {
+        return {};  // not framed
+    }
+    const Reply<xcb_get_geometry_reply_t> outer(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, wrapper), nullptr), &std::free);
+    const Reply<xcb_get_geometry_reply_t> inner(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window_), nullptr), &std::free);
+    const Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window_, wrapper, 0, 0),
+                                        nullptr),
+        &std::free);
+    // A frame with an alpha channel may be larger than what it draws (weston's 32 px of
+    // invisible margin around its frame): nothing there tells the drawn part, so none counts.
+    if (!outer || !inner || !at || outer->depth == kAlphaDepth) {
+        return {};
+    }
+    const int width = outer->width + 2 * outer->border_width;
+    const int height = outer->height + 2 * outer->border_width;
+    const int left = at->dst_x + outer->border_width;
+    const int top = at->dst_y + outer->border_width;
+    return {left, top, width - left - inner->width, height - top - inner->height};
+}
+
+void X11FrameExtents::settle(const QMargins& frame, bool waitedOut) {
+    wait_.stop();
+    if (known_ && frame == margins_ && waitedOut == waitedOut_) {
+        return;
+    }
+    known_ = true;
+    waitedOut_ = waitedOut;
+    margins_ = frame;
+    // Told after the event being handled: the window may then move and resize at once.
+    QMetaObject::invokeMethod(
+        this, [this] { emit changed(); }, Qt::QueuedConnection);
+}
+
+}  // namespace kelvo

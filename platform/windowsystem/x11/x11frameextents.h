@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QAbstractNativeEventFilter>
+#include <QTimer>
+
+#include "platform/windowsystem/frameextents.h"
+
+struct xcb_connection_t;
+
+namespace kelvo {
+
+// The frame an X11 window manager draws around a window. What the manager says counts first
+// (_NET_FRAME_EXTENTS): every manager is asked before the window is mapped
+// (_NET_REQUEST_FRAME_EXTENTS), and one that can answer is given a moment to; later words are
+// read as they come. Where the manager says nothing, the window it wrapped the client in tells,
+// unless that window has an alpha channel and so may be larger than what it draws. The
+// manager's reports of the client's place count from the map on.
+class X11FrameExtents : public FrameExtents, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
+public:
+    explicit X11FrameExtents(QWidget* window);
+    ~X11FrameExtents() override;
+
+    QMargins margins() const override { return margins_; }
+    bool known() const override { return known_; }
+    bool waitedOut() const override { return waitedOut_; }
+    QRect reported() const override { return reported_; }
+    void insist(const QRect& client) override;
+    void placed() override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    // How long a manager that says it publishes frames may take to publish this window's before
+    // it counts as drawing none, from the first showing (kwin publishes about 10 ms after it maps
+    // the frame, but a slow machine, or a sanitizer build, may take most of a second to map).
+    static constexpr int kWaitMs = 2000;
+    // How long the first showing waits for a manager to answer the request (one answers within
+    // a millisecond or two on an idle machine), and how often it looks.
+    static constexpr int kAnswerWaitMs = 40;
+    static constexpr unsigned long kAnswerPollUs = 500;
+    // The border the unmapped window takes for a moment after the request: a configure the
+    // manager passes on in turn, so that once the server has it the manager has handled the
+    // request, answering or not (fluxbox and weston never answer).
+    static constexpr uint32_t kMarkBorder = 1;
+    // A frame window of this depth has an alpha channel.
+    static constexpr int kAlphaDepth = 32;
+    // How many windows up the root is looked for: managers nest a client two or three deep.
+    static constexpr int kTreeDepth = 8;
+
+private:
+    bool readExtents();
+    bool awaitAnswer();
+    void setBorder(uint32_t width);
+    QMargins fromTree() const;
+    QRect onServer() const;
+    void reportIfMapped();
+    void settle(const QMargins& frame, bool waitedOut = false);
+
+    xcb_connection_t* connection_ = nullptr;
+    uint32_t window_ = 0;
+    uint32_t extentsAtom_ = 0;
+    QMargins margins_;
+    QRect latest_;
+    QRect reported_;  // none until the manager has mapped the window
+    bool mapped_ = false;
+    bool following_ = true;
+    bool known_ = false;
+    bool waitedOut_ = false;
+    bool publishes_ = false;
+    QTimer wait_;
+};
+
+}  // namespace kelvo

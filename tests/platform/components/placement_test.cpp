@@ -1,0 +1,363 @@
+#include "platform/components/placement.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/namedrow.h"
+#include "tests/support/qtvalues.h"
+
+// The placement model replayed: sequences recorded under real window managers, and sequences
+// written for what a recording rarely catches (a late frame, none, a forced maximise).
+namespace {
+
+using kelvo::Placement;
+using Event = Placement::Event;
+
+const QRect kScreen(0, 0, 1280, 1024);
+
+// The form's part: it carries out the model's actions, runs the lock when told (the outer width
+// and the client height the design gives) and notes what happened when.
+struct Replay {
+    int lockWidth = 0;
+    int clientHeight = 0;
+    Placement model;
+    int activations = 0;
+    int insists = 0;
+    int places = 0;
+    std::optional<QRect> lastPlace;
+    std::optional<QRect> lastInsist;
+    bool held = false;
+    int paints = 0;                  // times painting was let go
+    std::optional<QRect> paintedAt;  // where the client stood when first painted
+    bool unstretched = false;
+    std::vector<std::string> lockedAsRecorded;
+    std::vector<QSize> lockedHere;
+
+    std::optional<QRect> lastReport;  // where the manager last said the client stands
+
+    void feed(const Event& e) {
+        if (e.kind == Event::Kind::Reported) {
+            lastReport = e.rect;
+        }
+        perform(model.handle(e));
+    }
+
+    void perform(const Placement::Actions& a) {
+        if (a.place) {
+            ++places;
+            lastPlace = a.place;
+        }
+        if (a.insist) {
+            ++insists;
+            lastInsist = a.insist;
+        }
+        unstretched = unstretched || a.unstretch;
+        if (a.hold) {
+            if (held && !*a.hold) {
+                ++paints;
+                if (!paintedAt) {
+                    paintedAt = lastReport ? *lastReport : model.placedClient();
+                }
+            }
+            held = *a.hold;
+        }
+        if (a.activate) {
+            ++activations;
+            EXPECT_NE(model.frame(), Placement::Frame::Unknown) << "locked by an unknown frame";
+            const QMargins f = model.margins();
+            Event locked;
+            locked.kind = Event::Kind::Locked;
+            locked.size = QSize(lockWidth - f.left() - f.right(), clientHeight);
+            lockedHere.push_back(locked.size);
+            feed(locked);
+        }
+    }
+
+    void feedLine(const std::string& line) {
+        if (line.empty() || line[0] == '#') {
+            return;
+        }
+        const std::optional<Event> e = Event::parse(line);
+        ASSERT_TRUE(e) << "unreadable line: " << line;
+        // The lock is this replay's own, run where the model asks for it.
+        if (e->kind == Event::Kind::Locked) {
+            lockedAsRecorded.push_back(line);
+            return;
+        }
+        feed(*e);
+    }
+
+    void feedLines(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            feedLine(line);
+        }
+    }
+
+    // Where the rule puts the client of a window of this size shown in this frame.
+    static QPoint centred(const QSize& design, const QMargins& f, const QRect& screen = kScreen) {
+        const QSize outer(design.width() + f.left() + f.right(),
+                          design.height() + f.top() + f.bottom());
+        return {screen.x() + std::max(0, (screen.width() - outer.width()) / 2) + f.left(),
+                screen.y() + std::max(0, (screen.height() - outer.height()) / 2) + f.top()};
+    }
+};
+
+Event reportedAt(const QRect& client) {
+    Event e;
+    e.kind = Event::Kind::Reported;
+    e.rect = client;
+    return e;
+}
+
+Event frameOf(const QMargins& m) {
+    Event e;
+    e.kind = Event::Kind::Frame;
+    e.frame = Placement::Frame::Known;
+    e.margins = m;
+    return e;
+}
+
+std::string show(const char* frame, const QMargins& m = {}) {
+    std::ostringstream out;
+    out << "show 0 0 1280 1024 281 271 " << frame << ' ' << m.left() << ' ' << m.top() << ' '
+        << m.right() << ' ' << m.bottom() << " centred";
+    return out.str();
+}
+
+// The design at 96 dpi: 281 x 271 shown, locked to an outer width of 285 and a client 277 high.
+Replay atDesign() {
+    Replay r;
+    r.lockWidth = 285;
+    r.clientHeight = 277;
+    return r;
+}
+
+TEST(PlacementEvent, ReadsBackWhatItWrites) {
+    const std::vector<std::string> lines{show("known", {1, 20, 1, 1}),
+                                         show("unknown"),
+                                         "frame none 0 0 0 0 late",
+                                         "frame known 2 18 2 2",
+                                         "locked 281 277",
+                                         "reported -3 5 281 277",
+                                         "geometry 0 0 1280 985 stretched",
+                                         "stretch",
+                                         "timeout settle"};
+    for (const std::string& line : lines) {
+        const std::optional<Event> e = Event::parse(line);
+        ASSERT_TRUE(e) << line;
+        EXPECT_EQ(e->text(), line);
+    }
+    for (const char* bad :
+         {"", "shown 1 2", "show 0 0 1280", "frame maybe 1 1 1 1", "timeout soon", "locked x y"}) {
+        EXPECT_FALSE(Event::parse(bad)) << bad;
+    }
+}
+
+// A manager that answers before the map (openbox): the lock inside the showing, painting once
+// the manager reports the window where it was put.
+TEST(Placement, AFrameKnownAtTheShowingLocksInsideItAndPaintsOnceConfirmed) {
+    Replay r = atDesign();
+    const QMargins f(1, 20, 1, 1);
+    r.feedLine(show("known", f));
+    EXPECT_EQ(r.activations, 1);
+    EXPECT_TRUE(r.held);
+    const QRect placed(Replay::centred({281, 271}, f), QSize(283, 277));
+    EXPECT_EQ(r.lastPlace, placed);
+    EXPECT_EQ(r.paints, 0) << "painted before the manager reported";
+    r.feedLine("reported 0 0 283 277");  // elsewhere: told again
+    EXPECT_EQ(r.lastInsist, placed);
+    r.feed(reportedAt(placed));
+    EXPECT_EQ(r.paints, 1);
+    EXPECT_EQ(r.paintedAt, placed);
+    EXPECT_EQ(r.model.stage(), Placement::Stage::Shown);
+}
+
+// kwin and fluxbox say the frame only after mapping: neither lock nor paint before it.
+TEST(Placement, AFrameSaidAfterTheMapLocksThenAndPaintsAfter) {
+    Replay r = atDesign();
+    r.feedLine(show("unknown"));
+    EXPECT_EQ(r.activations, 0);
+    r.feedLines({"timeout confirm", "geometry 499 376 281 271"});
+    EXPECT_EQ(r.paints, 0);
+    const QMargins f(4, 23, 4, 4);
+    r.feed(frameOf(f));
+    EXPECT_EQ(r.activations, 1);
+    const QRect placed(Replay::centred({281, 271}, f), QSize(277, 277));
+    EXPECT_EQ(r.lastPlace, placed);
+    r.feedLine("timeout confirm");  // the manager never reports the place: painted anyway
+    EXPECT_EQ(r.paints, 1);
+    EXPECT_EQ(r.paintedAt, placed);
+}
+
+// kwin on a loaded machine: the wait for its word runs out and it speaks after the first paint.
+TEST(Placement, AFrameAfterTheWaitCorrectsPlaceAndLockOnce) {
+    Replay r = atDesign();
+    r.feedLines({show("unknown"), "frame none 0 0 0 0 late"});
+    EXPECT_EQ(r.activations, 1);
+    r.feedLine("timeout confirm");
+    ASSERT_EQ(r.paints, 1);
+    EXPECT_EQ(*r.paintedAt, QRect(Replay::centred({281, 271}, {}), QSize(285, 277)));
+    const QMargins f(4, 23, 4, 4);
+    const Placement::Actions late = r.model.handle(frameOf(f));
+    ASSERT_TRUE(late.limits);
+    EXPECT_EQ(*late.limits, QSize(285, 277 + 27)) << "the client keeps the height the lock gave it";
+    ASSERT_TRUE(late.place);
+    EXPECT_EQ(*late.place, QRect(Replay::centred({281, 271}, f), QSize(277, 277)));
+    // Another frame later still: the limits again, the window left where it is.
+    const Placement::Actions again = r.model.handle(frameOf({5, 24, 5, 5}));
+    EXPECT_TRUE(again.relimit);
+    EXPECT_FALSE(again.place);
+}
+
+// A frame that changes after the first paint where the first word came in time (a theme
+// change): the client takes what the outer size leaves, the window stays.
+TEST(Placement, AFrameChangedAfterThePaintKeepsTheOuterSizeAndThePlace) {
+    Replay r = atDesign();
+    r.feedLines({show("known", {1, 20, 1, 1}), "timeout confirm"});
+    ASSERT_EQ(r.paints, 1);
+    const Placement::Actions a = r.model.handle(frameOf({3, 20, 3, 3}));
+    EXPECT_TRUE(a.relimit);
+    EXPECT_FALSE(a.place);
+    EXPECT_EQ(r.model.placedClient().size(), QSize(279, 275));  // the outer 285 x 298 kept
+}
+
+struct TakeBackCase : kelvo::test::NamedRow {
+    std::vector<std::string> after;  // what the manager does once the window is painted
+    bool unstretch;
+    int places;         // the place and size asked back
+    bool paintedAgain;  // painting let go again
+};
+
+class PlacementTakeBack : public testing::TestWithParam<TakeBackCase> {};
+
+// Painted at 499,376 with no frame; the manager then forces a size or a maximise.
+TEST_P(PlacementTakeBack, TakesBackOnceAndPaintsOnlyAtTheLockedSize) {
+    const TakeBackCase& c = GetParam();
+    Replay r = atDesign();
+    r.feedLines({show("known"), "reported 499 376 285 277"});
+    ASSERT_EQ(r.paints, 1);
+    const int placesBefore = r.places;
+    r.feedLines(c.after);
+    EXPECT_EQ(r.unstretched, c.unstretch);
+    EXPECT_EQ(r.places - placesBefore, c.places);
+    if (c.places > 0) {
+        EXPECT_EQ(r.lastPlace, QRect(499, 376, 285, 277));
+    }
+    EXPECT_EQ(r.paints, c.paintedAgain ? 2 : 1);
+    EXPECT_FALSE(r.held) << "painting left held";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Managers, PlacementTakeBack,
+    testing::Values(
+        TakeBackCase{{"Maximised, taken back"},
+                     {"geometry 0 0 1280 1024 stretched", "geometry 499 376 285 277"},
+                     true,
+                     1,
+                     true},
+        TakeBackCase{{"FluxboxMovesThenStretches"},
+                     {"geometry 0 0 285 277", "geometry 0 0 1280 985", "geometry 499 376 285 277"},
+                     false,
+                     1,
+                     true},
+        TakeBackCase{{"AManagerThatInsistsIsAskedOnce"},
+                     {"geometry 0 0 1280 985", "geometry 0 0 1280 985", "timeout restore"},
+                     false,
+                     1,
+                     true},
+        TakeBackCase{{"MovedByTheOperator"},
+                     {"geometry 10 10 285 277", "timeout settle", "geometry 10 10 285 277"},
+                     false,
+                     0,
+                     false}));
+
+// i3 puts the frame where the client was asked to stand: it is told the frame's place.
+TEST(Placement, AManagerThatTookTheClientsPlaceForTheFramesIsToldTheFrames) {
+    Replay r = atDesign();
+    const QMargins f(2, 18, 2, 2);
+    r.feedLine(show("known", f));
+    const QRect placed = *r.lastPlace;
+    r.feed(reportedAt(placed.translated(2, 18)));
+    EXPECT_EQ(r.lastInsist, placed.translated(-2, -18));
+    EXPECT_EQ(r.paints, 0);
+    r.feed(reportedAt(placed));
+    EXPECT_EQ(r.paints, 1);
+}
+
+// A manager that keeps reporting another place is told again a few times, then let be.
+TEST(Placement, InsistsAFewTimesAtMost) {
+    Replay r = atDesign();
+    r.feedLine(show("known"));
+    for (int i = 0; i < 10; ++i) {
+        r.feed(reportedAt(QRect(i, 0, 285, 277)));
+    }
+    EXPECT_EQ(r.insists, Placement::kInsistTimes);
+    r.feedLine("timeout confirm");
+    EXPECT_EQ(r.paints, 1);
+}
+
+std::vector<std::filesystem::path> recordings() {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(KELVO_PLACEMENTS_DIR)) {
+        if (entry.path().extension() == ".txt") {
+            found.push_back(entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class Recorded : public testing::TestWithParam<std::filesystem::path> {};
+
+// Recorded by the desktop suite (wm_test.py --record), the first start with all its checks: under
+// each manager the window is locked once by a settled frame, first painted at its final place,
+// centred by the final frame, and locked as the design says.
+TEST_P(Recorded, EndsCentredAndLockedAndIsFirstPaintedWhereItEnds) {
+    std::ifstream in(GetParam());
+    std::string header;
+    ASSERT_TRUE(std::getline(in, header));
+    Replay r;
+    ASSERT_EQ(
+        std::sscanf(header.c_str(), "# %*s at Xft.dpi %*d: lock outer width %d, client height %d",
+                    &r.lockWidth, &r.clientHeight),
+        2)
+        << header;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    r.feedLines(lines);
+    ASSERT_EQ(r.activations, 1);
+    ASSERT_EQ(r.lockedAsRecorded.size(), 1u);
+    EXPECT_EQ(Event::parse(r.lockedAsRecorded[0])->size, r.lockedHere[0])
+        << "the program locked otherwise than the model's replay";
+    // Painted again only after a size the manager forced was taken back, and never left held.
+    EXPECT_GE(r.paints, 1);
+    EXPECT_FALSE(r.held);
+    const Event first = *Event::parse(lines[0]);
+    const QMargins f = r.model.margins();
+    const QRect end(Replay::centred(first.size, f, first.rect),
+                    QSize(r.lockWidth - f.left() - f.right(), r.clientHeight));
+    EXPECT_EQ(r.model.placedClient(), end);
+    ASSERT_TRUE(r.paintedAt);
+    // weston's X11 manager puts a window where it likes: there only the size is the program's.
+    if (header.find("it places windows itself") == std::string::npos) {
+        EXPECT_EQ(*r.paintedAt, end) << "painted before the final place";
+    } else {
+        EXPECT_EQ(r.paintedAt->size(), end.size()) << "painted before the final size";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, Recorded, testing::ValuesIn(recordings()),
+                         [](const testing::TestParamInfo<std::filesystem::path>& info) {
+                             std::string name = info.param.stem().string();
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
