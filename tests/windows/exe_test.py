@@ -86,7 +86,7 @@ def differing_share(shot, reference, design, workdir):
     return count / (sw * sh)
 
 
-def layout_check(shot, reference, design, outer, workdir):
+def layout_check(shot, reference, design, outer, frame_width, workdir):
     width, height = (int(v) for v in run("identify", "-format", "%w %h", shot).split())
     ref_width, ref_height = (int(v) for v in run("identify", "-format", "%w %h",
                                                  reference).split())
@@ -95,7 +95,9 @@ def layout_check(shot, reference, design, outer, workdir):
                     f"width {outer} on both systems")
     size_ok &= check(height == ref_height,
                      f"the client is {height} high as the Linux window's {ref_height}")
-    size_ok &= check(width <= ref_width, f"the client {width} fits the Linux one {ref_width}")
+    size_ok &= check(width == ref_width - frame_width,
+                     f"the client {width} wide shows the Linux window's {ref_width} less wine's "
+                     f"frame {frame_width}")
     if not size_ok:
         return
     share = differing_share(shot, reference, design, workdir)
@@ -173,7 +175,7 @@ def test(args, workdir):
         run("import", "-window", wid, shot)
         if args.screenshot:
             shutil.copy(shot, args.screenshot)
-        layout_check(shot, args.reference, design, lock_w, workdir)
+        layout_check(shot, args.reference, design, lock_w, frame[0] + frame[2], workdir)
 
         # The focus starts in MessageLength; NotifyLength, which But1 answers into, is two tab
         # stops on. With the values at start: (30 + 15) s x 100 subscribers / 4 channels / 60 =
