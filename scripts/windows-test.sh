@@ -27,9 +27,12 @@ done
 
 source tests/windows/winesession.sh
 trap wine_session_stop EXIT
-# The black box runs in prefixes of its own: one a resolution, and one without the design's faces.
-wine_session_start "$PWD/$build/wine" 96 120 144 nofonts
+# The black box runs in prefixes of its own: one a resolution, and one without the design's faces;
+# the suites that use the clipboard in one more (tests/platform, tests/program).
+wine_session_start "$PWD/$build/wine" 96 120 144 nofonts clipboard
 # Each suite on a wine desktop of its own (tests/CMakeLists.txt).
-wine regedit /S "$build/wine-desktops.reg" >/dev/null 2>&1
+for prefix in "$WINEPREFIX" "$(wine_variant_prefix clipboard)"; do
+    WINEPREFIX=$prefix wine regedit /S "$build/wine-desktops.reg" >/dev/null 2>&1
+done
 echo ">> running the Windows tests under wine"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

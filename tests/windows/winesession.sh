@@ -3,9 +3,10 @@
 # [VARIANT...] makes a private X server (Xvfb, 1280 x 1024) with openbox, and a fresh wine prefix
 # in FOLDER/prefix with the design's fonts, keeps its wineserver running and exports DISPLAY,
 # WINEPREFIX and the rest. Each VARIANT is a copy of that prefix beside it, with its own warm
-# wineserver: DPI (a number: the screen's resolution, wine's LogPixels, prefix-DPIdpi) or nofonts
+# wineserver: DPI (a number: the screen's resolution, wine's LogPixels, prefix-DPIdpi), nofonts
 # (as a Windows without the design's faces: none of wine's own faces and no replacements,
-# prefix-nofonts). KELVO_WINE_SUITE_DISPLAY names a second X server, with no window manager, for
+# prefix-nofonts), or any other NAME: the prefix as it is, in prefix-NAME (a session of its own,
+# with its own clipboard). KELVO_WINE_SUITE_DISPLAY names a second X server, with no window manager, for
 # the test suites' own wine desktops. wine_session_stop ends all of it (on exit, too).
 # shellcheck source=scripts/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
@@ -47,10 +48,10 @@ wine_import() {
 
 # wine_variant_prefix VARIANT: where the copy for VARIANT goes.
 wine_variant_prefix() {
-    if [ "$1" = nofonts ]; then
-        echo "$(dirname "$WINEPREFIX")/prefix-nofonts"
-    else
+    if [[ $1 =~ ^[0-9]+$ ]]; then
         echo "$(dirname "$WINEPREFIX")/prefix-${1}dpi"
+    else
+        echo "$(dirname "$WINEPREFIX")/prefix-$1"
     fi
 }
 
@@ -66,7 +67,7 @@ wine_variant() {
             rm -f "$copy/drive_c/windows/Fonts/$(basename "$font")"
         done
         wine_import "$copy" '[-HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
-    else
+    elif [[ $variant =~ ^[0-9]+$ ]]; then
         local value
         value=$(printf 'dword:%08x' "$variant")
         wine_import "$copy" '[HKEY_CURRENT_USER\Control Panel\Desktop]' "\"LogPixels\"=$value" \
