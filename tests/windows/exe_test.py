@@ -122,6 +122,9 @@ def layout_check(shot, reference, design, outer, frame_width, workdir):
 
 def test(args, workdir):
     design = Design(args.ui, args.dpi)
+    # The pointer rests in the screen's corner, away from where the window shows: where the last
+    # test left it, over a button, its hint would show in the screenshot.
+    run("xdotool", "mousemove", "0", "0")
     log = open(os.path.join(workdir, "program.log"), "w")
     started = time.monotonic()
     program = subprocess.Popen(["wine", args.program], stdout=log, stderr=subprocess.STDOUT)
