@@ -12,6 +12,8 @@
 #include "platform/windowsystem/frameextents.h"
 #include "platform/windowsystem/standinfonts.h"
 #include "platform/windowsystem/windows/visibleframe.h"
+#include "tests/support/namedrow.h"
+#include "tests/support/outerframe.h"
 #include "tests/support/qtvalues.h"
 #include "ui_main.h"
 
@@ -63,7 +65,7 @@ struct FirstPaint : testing::Test {
 TEST_F(FirstPaint, TheLockRunsInsideTheShowingSoOnlyTheLockedSizeIsPainted) {
     window.show();
     // Locked before anything is drawn, with no activation: 348 outer, less the platform's frame.
-    const int frame = window.frameGeometry().width() - window.geometry().width();
+    const int frame = kelvo::test::outerFrame(window).width() - window.geometry().width();
     const QSize locked(348 - frame, 337);
     EXPECT_EQ(window.size(), locked) << "not locked when shown";
     ASSERT_TRUE(paints.waitForOne()) << "not painted without an activation";
@@ -141,22 +143,46 @@ TEST_F(LateFrame, WithNoFramePublishedNoControlIsCutOff) {
     EXPECT_EQ(window.geometry().topLeft(), centredClient({}));
 }
 
-// Windows 10 and 11 at 125 %: beside the 1 px border they draw, the window's rectangle holds
-// 9 px of invisible resize border on the left, the right and the bottom, which the lock must not
-// count.
-TEST_F(LateFrame, OnWindowsTheLockCountsTheDrawnFrameOnly) {
-    TForm1 window(120);
+// Windows 10 and 11 as the window's frame follower reads them: the window's rectangle holds the
+// invisible resize borders left, right and below, beside the 1 px border the desktop window
+// manager draws (its extended frame bounds). wine has no invisible part, so only these numbers
+// show whether the lock counts what is drawn.
+struct WindowsScale : kelvo::test::NamedRow {
+    int ppi;
+    int invisible;  // each side and below
+    int caption;    // the drawn frame's top, caption included
+};
+
+class WindowsFrame : public LateFrame, public testing::WithParamInterface<WindowsScale> {};
+
+TEST_P(WindowsFrame, TheLockCountsTheDrawnFrameAndCutsNoControlOff) {
+    const WindowsScale& s = GetParam();
+    TForm1 window(s.ppi);
     window.show();
     const QRect client = window.geometry();
-    const QRect drawn = client.marginsAdded({1, 38, 1, 1});
-    const QRect rectangle = drawn.marginsAdded({9, 0, 9, 9});
+    const QRect drawn = client.marginsAdded({1, s.caption, 1, 1});
+    const QRect rectangle = drawn.marginsAdded({s.invisible, 0, s.invisible, s.invisible});
     ManagerFrame::latest->publish(kelvo::VisibleFrame(rectangle, client, drawn).margins());
     QApplication::setActiveWindow(&window);
     QCoreApplication::processEvents();
     const Ui::TForm1& c = window.controls();
-    EXPECT_EQ(window.width(), 348 - 2);  // the design's outer width, less the drawn borders
-    EXPECT_GE(window.width(), c.But2->x() + c.But2->width()) << "a button is cut off";
+    // The design's outer width is the drawn window: But2's right edge and its 10 px margin.
+    EXPECT_EQ(window.width() + 2, c.But2->x() + c.But2->width() + 10) << "outer width";
+    for (const QWidget* w : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isVisible()) {
+            EXPECT_LE(w->geometry().right(), window.rect().right())
+                << w->objectName().toStdString() << " is cut off";
+        }
+    }
 }
+
+// The invisible borders Windows 10 and 11 give a sizeable window: 7 px at 100 %, 9 at 125 %,
+// 10 at 150 %; the caption grows with the scale.
+INSTANTIATE_TEST_SUITE_P(Windows10And11, WindowsFrame,
+                         testing::Values(WindowsScale{{"at_100_percent"}, 96, 7, 31},
+                                         WindowsScale{{"at_125_percent"}, 120, 9, 38},
+                                         WindowsScale{{"at_150_percent"}, 144, 10, 45}),
+                         kelvo::test::rowName);
 
 TEST_F(LateFrame, ASizeTheManagerForcesIsTakenBackUnpainted) {
     TForm1 window(120);

@@ -5,6 +5,7 @@
 
 #include "app/main.h"
 #include "platform/windowsystem/standinfonts.h"
+#include "tests/support/outerframe.h"
 #include "ui_main.h"
 
 // FormLoader fitting the window's design, made at 120 pixels per inch, to other screens.
@@ -44,7 +45,7 @@ TEST(ScaledWindow, At96PixelsPerInchTheDesignShrinksByThirteenSixteenths) {
     window.FormActivate();
     const Ui::TForm1& c = window.controls();
     EXPECT_EQ(c.But2->geometry(), QRect(7, 172, 268, 26));
-    EXPECT_EQ(window.frameGeometry().width(), 7 + 268 + 10);
+    EXPECT_EQ(kelvo::test::outerFrame(window).width(), 7 + 268 + 10);
     EXPECT_EQ(window.height(), 202 + 26 + 39 + 10);
     EXPECT_EQ(c.MessageLength->font().pixelSize(), 12);  // 15 × 13/16 = 12.2
     EXPECT_EQ(c.bExit->size(), QSize(32, 33));           // the glyph itself is never scaled

@@ -13,6 +13,7 @@
 #include "platform/components/hint.h"
 #include "platform/components/sizeconstraints.h"
 #include "tests/support/formfields.h"
+#include "tests/support/outerframe.h"
 #include "tests/support/pictures.h"
 #include "tests/support/qtvalues.h"
 #include "tests/support/shownwindow.h"
@@ -233,9 +234,10 @@ TEST_F(WindowTest, LeavingAFieldClampsATypedNumber) {
 
 TEST_F(WindowTest, TheSizeLockFitsTheButtonsExactly) {
     // The outer width makes no allowance for the frame; the height does.
-    const int frameWidth = window->frameGeometry().width() - window->width();
-    EXPECT_EQ(window->frameGeometry().width(), c().But2->x() + c().But2->width() + 10);
-    EXPECT_EQ(window->frameGeometry().width(), 348);
+    const int outer = kelvo::test::outerFrame(*window).width();
+    const int frameWidth = outer - window->width();
+    EXPECT_EQ(outer, c().But2->x() + c().But2->width() + 10);
+    EXPECT_EQ(outer, 348);
     EXPECT_EQ(window->width(), 348 - frameWidth);
     EXPECT_EQ(window->height(), 248 + 32 + 47 + 10);
     EXPECT_EQ(c().Panel1->geometry(), QRect(0, 290, window->width(), 47));

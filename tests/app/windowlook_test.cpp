@@ -54,8 +54,8 @@ private:
 };
 
 TEST_P(WindowLook, IsPixelForPixelItsReference) {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        GTEST_SKIP() << "the references are the offscreen platform's pictures";
+    if (QGuiApplication::platformName() != QLatin1String(KELVO_REFERENCES_PLATFORM)) {
+        GTEST_SKIP() << "the references are the " KELVO_REFERENCES_PLATFORM " platform's pictures";
     }
     const int ppi = GetParam();
     const auto window = kelvo::test::shownWindow(ppi);

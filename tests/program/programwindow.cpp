@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "tests/support/outerframe.h"
 #include "tests/support/shownwindow.h"
 
 namespace kelvo::test {
@@ -103,7 +104,7 @@ Snapshot ProgramWindow::snapshot() const {
     s.beeps = beeps_;
     s.clipboard = QGuiApplication::clipboard()->text();
     s.size = form_->size();
-    s.frame = form_->frameGeometry().size();
+    s.frame = kelvo::test::outerFrame(*form_).size();
     s.visible = form_->isVisible();
     return s;
 }

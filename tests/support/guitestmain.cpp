@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QLocale>
+#include <QScreen>
 #include <atomic>
 #include <clocale>
 #include <cstdio>
@@ -15,9 +17,12 @@ std::atomic<bool> testsRunning{false};
 
 // A Qt warning during a test is a fault: a binding that no longer holds, a bad size, a lost
 // signal. Only a platform's note on a window feature it lacks (the offscreen one has no
-// propagateSizeHints, no raise) tells nothing about the program.
+// propagateSizeHints, no raise; wine has no EnableNonClientDpiScaling, which per-monitor aware
+// windows do without from Windows 10's 1703 on) tells nothing about the program.
 void strictMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support "))) {
+    if (message.startsWith(QLatin1String("This plugin does not support ")) ||
+        (message.startsWith(QLatin1String("EnableNonClientDpiScaling() failed")) &&
+         message.endsWith(QLatin1String("(Call not implemented.)")))) {
         return;
     }
     const QString line = qFormatLogMessage(type, context, message);
@@ -36,6 +41,9 @@ int main(int argc, char** argv) {
     }
     qInstallMessageHandler(strictMessages);
     QApplication app(argc, argv);
+    // A real pointer (Windows' own platform has one) rests in the screen's corner, away from the
+    // centred windows the tests show, so that only the tests' own input moves over them.
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().topLeft());
     // QApplication takes the locale of the environment; the tests run in C whatever it is.
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The real KelvoCalculator.exe under wine, black box, on the session's X server under openbox.
 
-Checks the title, the locked size by the rule with wine's frame (read on Windows' side by the
-windowrect probe), the centring, a calculation, typing into a field, the exit button's status 0,
-and the window's layout against a screenshot of the Linux window at the same resolution. Run by
-CTest inside scripts/windows-test.sh's wine session (DISPLAY and WINEPREFIX set).
+At one screen resolution (wine's LogPixels) in a prefix of its own: checks the title, the
+window's resolution, the locked outer width by the rule and the client width inside wine's frame
+(read on Windows' side by the windowrect probe), no control cut off, the centring, a
+calculation, typing into a field, the exit button's status 0, and the window's layout against
+the Linux window of the same run at the same resolution. Run by CTest inside
+scripts/windows-test.sh's wine session (DISPLAY and WINEPREFIX set).
 """
 
 import argparse
@@ -22,9 +24,13 @@ from harness import check, failures, run, wait_for  # noqa: E402
 from design import CAPTION, Design  # noqa: E402
 
 TOOLS = ["wine", "xdotool", "xprop", "xwininfo", "xclip", "import", "compare", "convert"]
-# Share of the client's pixels that may differ from the Linux window's: the text (another
-# rasteriser, hinting) differs, the places do not.
-LAYOUT_TOLERANCE = 0.12
+# Share of the client's pixels that may differ from the Linux window's: the text differs (GDI's
+# rasteriser and hinting, wine's faces: its MS Sans Serif, and no bold from Liberation Sans
+# through the Arial replacement), the places do not. Measured under wine 8 (Debian 12): 6.9 % at
+# 96 dpi, 5.3 % at 120, 5.6 % at 144, and 6.6 % at 96 with the stand-in faces; a face the
+# stand-ins fail to replace (a serif face for both) makes 12.9 %, a copy moved by 2 px 25 % or
+# more at every resolution.
+LAYOUT_TOLERANCE = 0.09
 # A copy of the window moved by this many pixels must fail the comparison.
 SHIFT = 2
 
@@ -80,11 +86,19 @@ def differing_share(shot, reference, design, workdir):
     return count / (sw * sh)
 
 
-def layout_check(shot, reference, design, workdir):
-    height = int(run("identify", "-format", "%h", shot))
-    ref_height = int(run("identify", "-format", "%h", reference))
-    if not check(height == ref_height,
-                 f"the client is {height} high as the Linux window's {ref_height}"):
+def layout_check(shot, reference, design, outer, frame_width, workdir):
+    width, height = (int(v) for v in run("identify", "-format", "%w %h", shot).split())
+    ref_width, ref_height = (int(v) for v in run("identify", "-format", "%w %h",
+                                                 reference).split())
+    # The Linux window on a bare X server has no frame: its client is the locked outer width.
+    size_ok = check(ref_width == outer, f"the Linux window is {ref_width} wide, the locked outer "
+                    f"width {outer} on both systems")
+    size_ok &= check(height == ref_height,
+                     f"the client is {height} high as the Linux window's {ref_height}")
+    size_ok &= check(width == ref_width - frame_width,
+                     f"the client {width} wide shows the Linux window's {ref_width} less wine's "
+                     f"frame {frame_width}")
+    if not size_ok:
         return
     share = differing_share(shot, reference, design, workdir)
     shifted = os.path.join(workdir, "shifted.png")
@@ -92,7 +106,7 @@ def layout_check(shot, reference, design, workdir):
     shifted_share = differing_share(shifted, reference, design, workdir)
     check(share <= LAYOUT_TOLERANCE,
           f"{share:.1%} of the pixels differ from the Linux window's (at most "
-          f"{LAYOUT_TOLERANCE:.0%}: the text's rasteriser)")
+          f"{LAYOUT_TOLERANCE:.0%}: the text's rasteriser and faces)")
     check(shifted_share > LAYOUT_TOLERANCE,
           f"the comparison sees a layout {SHIFT} px off: {shifted_share:.1%} differ then")
     # The spin button is the program's own drawing on the style's button face: no text in it, so
@@ -107,7 +121,10 @@ def layout_check(shot, reference, design, workdir):
 
 
 def test(args, workdir):
-    design = Design(args.ui, 96)
+    design = Design(args.ui, args.dpi)
+    # The pointer rests in the screen's corner, away from where the window shows: where the last
+    # test left it, over a button, its hint would show in the screenshot.
+    run("xdotool", "mousemove", "0", "0")
     log = open(os.path.join(workdir, "program.log"), "w")
     started = time.monotonic()
     program = subprocess.Popen(["wine", args.program], stdout=log, stderr=subprocess.STDOUT)
@@ -124,17 +141,28 @@ def test(args, workdir):
         rects = windows_rects(args.probe)
         l, t, r, b = rects["window"]
         cw, ch = rects["client"]
+        cx, cy = rects["origin"]
         sw, sh = rects["screen"]
         ow, oh = r - l, b - t
+        frame = (cx - l, cy - t, r - cx - cw, b - cy - ch)
         xinfo = run("xwininfo", "-id", wid)
         xw = int(re.search(r"Width:\s+(\d+)", xinfo).group(1))
         xh = int(re.search(r"Height:\s+(\d+)", xinfo).group(1))
-        print(f"# Windows' view: window {ow}x{oh} at {l},{t}, client {cw}x{ch}, screen {sw}x{sh}; "
-              f"X window {xw}x{xh}; openbox frame "
-              f"{run('xprop', '-id', wid, '_NET_FRAME_EXTENTS', check_rc=False).strip()}",
+        print(f"# Windows' view at {rects['dpi'][0]} dpi: window {ow}x{oh} at {l},{t}, frame "
+              f"l,t,r,b {','.join(map(str, frame))}, client {cw}x{ch}, drawn bounds "
+              f"{rects.get('drawn', 'none')}, screen {sw}x{sh}; X window {xw}x{xh}; openbox "
+              f"frame {run('xprop', '-id', wid, '_NET_FRAME_EXTENTS', check_rc=False).strip()}",
               flush=True)
+        check(rects["dpi"] == [args.dpi], f"the window is at the prefix's {args.dpi} dpi: "
+              f"{rects['dpi'][0]}")
         lock_w = design.but2[0] + design.but2[2] + 10
         check(ow == lock_w, f"the locked outer width {ow} = But2's right edge + 10 = {lock_w}")
+        check(cw == lock_w - frame[0] - frame[2],
+              f"the client {cw} wide is the outer width less wine's frame "
+              f"{frame[0]} + {frame[2]}")
+        check(cw >= design.controls_right,
+              f"no control is cut off: the client {cw} holds the rightmost control's edge "
+              f"{design.controls_right}")
         lock_h = design.but3[1] + design.but3[3] + design.panel[3] + 10
         check(ch == lock_h, f"the locked client height {ch} = But3's bottom "
               f"{design.but3[1] + design.but3[3]} + Panel1 {design.panel[3]} + 10 = {lock_h}")
@@ -150,7 +178,7 @@ def test(args, workdir):
         run("import", "-window", wid, shot)
         if args.screenshot:
             shutil.copy(shot, args.screenshot)
-        layout_check(shot, args.reference, design, workdir)
+        layout_check(shot, args.reference, design, lock_w, frame[0] + frame[2], workdir)
 
         # The focus starts in MessageLength; NotifyLength, which But1 answers into, is two tab
         # stops on. With the values at start: (30 + 15) s x 100 subscribers / 4 channels / 60 =
@@ -186,9 +214,16 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--probe", required=True, help="windowrect.exe")
     parser.add_argument("--ui", required=True, help="the form definition")
-    parser.add_argument("--reference", required=True, help="the Linux window at 96 dpi")
+    parser.add_argument("--reference", required=True,
+                        help="the Linux window of this run at the same resolution")
+    parser.add_argument("--dpi", type=int, default=96)
+    parser.add_argument("--prefix", help="the wine prefix to run in, by its folder's name beside "
+                        "the session's own (its resolution set)")
     parser.add_argument("--screenshot")
     args = parser.parse_args()
+    if args.prefix and os.environ.get("WINEPREFIX"):
+        os.environ["WINEPREFIX"] = os.path.join(os.path.dirname(os.environ["WINEPREFIX"]),
+                                                args.prefix)
     missing = [t for t in TOOLS if not shutil.which(t)]
     if missing or not os.environ.get("WINEPREFIX") or not os.environ.get("DISPLAY"):
         print("FAIL missing tools or no wine session:", " ".join(missing),

@@ -1,31 +1,101 @@
 # shellcheck shell=bash
-# Sourced by the scripts that run Windows programs under wine. wine_session_start FOLDER makes a
-# private X server (Xvfb, 1280 x 1024) with openbox, and a fresh wine prefix in FOLDER/prefix with
-# the design's fonts, keeps its wineserver running and exports DISPLAY, WINEPREFIX and the rest.
-# wine_session_stop ends all of it (on exit, too).
+# Sourced by the scripts that run Windows programs under wine. wine_session_start FOLDER
+# [VARIANT...] makes a private X server (Xvfb, 1280 x 1024) with openbox, and a fresh wine prefix
+# in FOLDER/prefix with the design's fonts, keeps its wineserver running and exports DISPLAY,
+# WINEPREFIX and the rest. Each VARIANT is a copy of that prefix beside it, with its own warm
+# wineserver: DPI (a number: the screen's resolution, wine's LogPixels, prefix-DPIdpi), nofonts
+# (as a Windows without the design's faces: none of wine's own faces and no replacements,
+# prefix-nofonts), or any other NAME: the prefix as it is, in prefix-NAME (a session of its own,
+# with its own clipboard). KELVO_WINE_SUITE_DISPLAY names a second X server, with no window manager, for
+# the test suites' own wine desktops. wine_session_stop ends all of it (on exit, too).
 # shellcheck source=scripts/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 WINE_WM_PID=
+WINE_SUITE_XVFB_PID=
+WINE_PREFIXES=()
 
 wine_session_stop() {
-    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-        wineserver -k 2>/dev/null || true
-        # The prefix is made afresh for every run: 1.3 GB not worth keeping.
-        rm -rf "$WINEPREFIX"
-    fi
-    if [ -n "$WINE_WM_PID" ]; then
-        kill "$WINE_WM_PID" 2>/dev/null || true
-    fi
-    WINE_WM_PID=
+    local prefix
+    for prefix in "${WINE_PREFIXES[@]}"; do
+        if [ -d "$prefix" ]; then
+            WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+            # The prefixes are made afresh for every run: 1.3 GB each not worth keeping.
+            rm -rf "$prefix"
+        fi
+    done
+    WINE_PREFIXES=()
+    local pid
+    for pid in "$WINE_WM_PID" "$WINE_SUITE_XVFB_PID"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+        fi
+    done
+    WINE_WM_PID='' WINE_SUITE_XVFB_PID=''
     stop_xvfb
+}
+
+# wine_import PREFIX LINE...: the registry lines (after REGEDIT4) into PREFIX, its server ended.
+wine_import() {
+    local prefix=$1
+    shift
+    local reg
+    reg=$(mktemp --suffix=.reg)
+    printf '%s\r\n' 'REGEDIT4' '' "$@" >"$reg"
+    WINEPREFIX=$prefix wine regedit /S "$reg" >/dev/null 2>&1
+    WINEPREFIX=$prefix wineserver -w
+    rm -f "$reg"
+}
+
+# wine_variant_prefix VARIANT: where the copy for VARIANT goes.
+wine_variant_prefix() {
+    if [[ $1 =~ ^[0-9]+$ ]]; then
+        echo "$(dirname "$WINEPREFIX")/prefix-${1}dpi"
+    else
+        echo "$(dirname "$WINEPREFIX")/prefix-$1"
+    fi
+}
+
+# wine_variant VARIANT: a copy of the session's prefix, changed as VARIANT says (see the top).
+wine_variant() {
+    local variant=$1 copy
+    copy=$(wine_variant_prefix "$variant")
+    rm -rf "$copy"
+    cp -a "$WINEPREFIX" "$copy"
+    if [ "$variant" = nofonts ]; then
+        local font
+        for font in /usr/share/wine/fonts/*; do
+            rm -f "$copy/drive_c/windows/Fonts/$(basename "$font")"
+        done
+        wine_import "$copy" '[-HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
+    elif [[ $variant =~ ^[0-9]+$ ]]; then
+        local value
+        value=$(printf 'dword:%08x' "$variant")
+        wine_import "$copy" '[HKEY_CURRENT_USER\Control Panel\Desktop]' "\"LogPixels\"=$value" \
+            '[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts]' \
+            "\"LogPixels\"=$value"
+    fi
+}
+
+# wine_warm PREFIX: its wineserver kept running, wine's services started now, detached, so that
+# nobody waits on their output.
+wine_warm() {
+    WINEPREFIX=$1 wineserver -p
+    WINEPREFIX=$1 wine cmd /c exit >/dev/null 2>&1 </dev/null
 }
 
 wine_session_start() {
     local folder=$1
+    shift
     mkdir -p "$folder"
     start_xvfb
     openbox --sm-disable >/dev/null 2>&1 &
     WINE_WM_PID=$!
+    # The suites' screen: their desktops there neither cover the black box's window nor take
+    # its activation.
+    rm -f "$folder/suite-display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$folder/suite-display" \
+        >/dev/null 2>&1 &
+    WINE_SUITE_XVFB_PID=$!
 
     # No Mono, no Gecko, and no menu entries of the installer's shortcut in the user's own desktop.
     export WINEPREFIX=$folder/prefix WINEARCH=win64 WINEDEBUG=-all \
@@ -33,21 +103,39 @@ wine_session_start() {
     # The tests fix their own locale inside.
     export LC_ALL=C.UTF-8
     rm -rf "$WINEPREFIX"
+    WINE_PREFIXES=("$WINEPREFIX")
     local start=$SECONDS
     wineboot --init >/dev/null 2>&1
     wineserver -w
     # Out of the box every face is Liberation Sans: wine's own faces (MS Sans Serif, Tahoma) go
     # in, and the design's outline faces are mapped to their metric twins.
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-    local reg=$folder/fonts.reg
-    printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+    wine_import "$WINEPREFIX" '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
         '"Arial"="Liberation Sans"' '"Times New Roman"="Liberation Serif"' \
-        '"Courier New"="Liberation Mono"' >"$reg"
-    wine regedit /S "$reg" >/dev/null 2>&1
-    wineserver -w
-    # A warm server for every program after this; wine's services start now, detached, so that
-    # nobody waits on their output.
-    wineserver -p
-    wine cmd /c exit >/dev/null 2>&1 </dev/null
-    echo ">> wine prefix made in $((SECONDS - start)) s on display $DISPLAY"
+        '"Courier New"="Liberation Mono"'
+    # The copies are made side by side.
+    local variant pids=()
+    for variant in "$@"; do
+        WINE_PREFIXES+=("$(wine_variant_prefix "$variant")")
+        wine_variant "$variant" &
+        pids+=($!)
+    done
+    local pid
+    for pid in "${pids[@]}"; do
+        wait "$pid" || die "the wine prefix variants could not be made"
+    done
+    local prefix
+    for prefix in "${WINE_PREFIXES[@]}"; do
+        wine_warm "$prefix"
+    done
+    local _
+    for _ in $(seq 200); do
+        [ -s "$folder/suite-display" ] && break
+        sleep 0.05
+    done
+    [ -s "$folder/suite-display" ] || die "the suites' X server did not start"
+    export KELVO_WINE_SUITE_DISPLAY
+    KELVO_WINE_SUITE_DISPLAY=:$(head -n 1 "$folder/suite-display")
+    echo ">> wine prefix made in $((SECONDS - start)) s on display $DISPLAY" \
+        "(suites on $KELVO_WINE_SUITE_DISPLAY)${*:+, and its variants $*}"
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QWidget>
 
 #include "platform/components/classicgreys.h"
 #include "tests/platform/components/looks.h"
@@ -33,9 +34,11 @@ TEST(Panel, FillsItsColourInsideARaisedOnePixelBevel) {
 }
 
 TEST(Panel, TellsOfEachChangeOfItsSizeAndNeverTakesTheFocus) {
-    TPanel panel;
+    // A control on a window, as on the form: Windows gives a window of its own a least width.
+    QWidget form;
+    TPanel panel(&form);
     panel.resize(20, 10);
-    panel.show();  // a hidden widget hears of its size only when shown
+    form.show();  // a hidden widget hears of its size only when shown
     QSignalSpy resized(&panel, &TPanel::resized);
     panel.resize(30, 10);
     panel.resize(30, 10);  // the same size again is no change
