@@ -160,6 +160,10 @@ if [ -z "$source_dir" ] || [ ! -f "$source_dir/.kelvo-unpacked" ]; then
     # The common style's private header uses QHash and has it only through the item views.
     sed -i 's|^#include "qstyleoption.h"$|&\n#include <QtCore/qhash.h>|' \
         "$source_dir/src/widgets/styles/qcommonstyle_p.h"
+    # Without button groups the abstract button has the application's private header through
+    # theirs only.
+    sed -i 's|^#include "qapplication.h"$|&\n#include "private/qapplication_p.h"|' \
+        "$source_dir/src/widgets/widgets/qabstractbutton.cpp"
     # The widgets draw in GDI's backing store, never through Direct3D 11: without a way to make
     # it, its renderer (and the hashing of its shader cache) is left out by the program's link.
     sed -i '/^    case D3D11:$/{n;s/^#ifdef Q_OS_WIN$/#if 0/}' "$source_dir/src/gui/rhi/qrhi.cpp"
@@ -174,6 +178,8 @@ if [ -z "$source_dir" ] || [ ! -f "$source_dir/.kelvo-unpacked" ]; then
         grep -q '^#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)$' \
             "$source_dir/src/plugins/platforms/windows/qwindowswindow.cpp" &&
             grep -q '^#include <QtCore/qhash.h>$' "$source_dir/src/widgets/styles/qcommonstyle_p.h" &&
+            grep -A1 -x '#include "qapplication.h"' "$source_dir/src/widgets/widgets/qabstractbutton.cpp" |
+            grep -qx '#include "private/qapplication_p.h"' &&
             grep -A1 -x '    case D3D11:' "$source_dir/src/gui/rhi/qrhi.cpp" | grep -qx '#if 0' &&
             [ "$(grep -c 'styles/images/' "$source_dir/src/widgets/CMakeLists.txt")" -lt 40 ] &&
             grep -B1 -x 'qt_internal_add_resource(Widgets "qstyle1"' \

@@ -5,13 +5,10 @@
 # revision of the cross binutils or of the Windows headers.
 #   qtkey_test.sh SOURCE_DIR
 set -euo pipefail
+failed=()
+fail() { failed+=("$*"); }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # A copy of what the key reads, to change one input at a time.
 mkdir -p "$work/tree/scripts" "$work/tree/packaging/windows" "$work/bin"
@@ -60,5 +57,8 @@ EOF
     [ "$now" != "$first" ] || fail "the key did not change with a new revision of $package"
 done
 
-[ "$failures" = 0 ] || exit 1
+if [ ${#failed[@]} -gt 0 ]; then
+    printf 'FAIL: %s\n' "${failed[@]}"
+    exit 1
+fi
 echo "the key covers the patch, the options, the toolchain file and the packages"
