@@ -5,9 +5,12 @@
 # standard error.
 # The folder is keyed by the Qt version and a hash of everything that shapes the build; a stamp,
 # written last, marks a complete install, and with it present nothing is done.
+#   scripts/windows-qt.sh [--key]   (--key: print the install folder and build nothing)
 #   KELVO_CACHE   where the cache lives (/var/cache/kelvo, or ~/.cache/kelvo when that is not writable)
 #   KELVO_QT_JOBS parallel compile jobs (as many as the machine has cores)
 set -euo pipefail
+key_only=false
+[ "${1:-}" = --key ] && key_only=true
 # What it says goes to the standard error; the folder alone to the standard output.
 exec 3>&1 1>&2
 
@@ -15,11 +18,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/deps.sh
 source "$root/scripts/deps.sh"
 
-ensure_packages --no-install-recommends "${WINDOWS_QT_PACKAGES[@]}"
+$key_only || ensure_packages --no-install-recommends "${WINDOWS_QT_PACKAGES[@]}"
 
 qt_version=6.4.2
 # The host Qt's tools (moc, rcc, uic) generate code for the target, so both come from one source.
-debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
 toolchain=$root/packaging/windows/mingw-w64-x86_64.cmake
 
 # Modules and features the program does not use are left out; tablet events too, since Debian's
@@ -30,7 +33,9 @@ options=(
     -DCMAKE_BUILD_TYPE=MinSizeRel
     # Each function and datum in a section of its own, so that the program's link keeps only
     # what it reaches (--gc-sections).
-    "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
+    # PCRE2 without its just-in-time compiler: the window matches no pattern, and the compiler
+    # alone would be 150 kB of the program.
+    "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections -DPCRE2_DISABLE_JIT"
     "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections"
     -DBUILD_SHARED_LIBS=OFF
     -DQT_BUILD_EXAMPLES=OFF
@@ -58,10 +63,14 @@ options=(
 # Widgets, dialogs, views, models and formats the window has none of; the item views take the
 # completer and the combo box with them. Some stay although the window has none: the main window
 # and its tool bar (Qt 6.4.2 compiles their headers into its compatibility code whatever the
-# features say), the message box (its accessible interface is always built) and XPM pictures
-# (drag and drop's cursors are drawn in them).
+# features say), the message box and its check box (its accessible interface is always built)
+# and XPM pictures (drag and drop's cursors are drawn in them). Style sheets go (the window sets
+# none; Fusion draws it), and with them the CSS-styled Windows style they derive from stays only
+# as a plain style; MIME types (no database on Windows) and time zones (the window shows no date).
 for feature in itemviews graphicsview mdiarea dockwidget toolbox statusbar tabwidget tabbar \
     splitter dial lcdnumber keysequenceedit commandlinkbutton splashscreen textbrowser textedit \
+    scrollarea scrollbar slider progressbar groupbox buttongroup style_stylesheet \
+    mimetype timezone \
     syntaxhighlighter wizard colordialog fontdialog filedialog errormessage inputdialog \
     progressdialog datetimeedit calendarwidget scroller gestures style_windowsvista undoview \
     textodfwriter textmarkdownreader textmarkdownwriter pdf movie picture imageformat_ppm \
@@ -73,11 +82,15 @@ for feature in itemviews graphicsview mdiarea dockwidget toolbox statusbar tabwi
     options+=("-DFEATURE_$feature=OFF")
 done
 # Everything that shapes the build is in the key: this script (the options and the patch to
-# Qt's source below), the toolchain file, the compiler and Debian's source version.
+# Qt's source below), the toolchain file, and Debian's versions of Qt's source, of the host tools
+# and of the cross compiler, its binutils and its Windows headers and libraries (the compiler's
+# own --version says only "12-posix" across Debian's revisions).
 key=$({
     echo "$debian_version"
     cat "${BASH_SOURCE[0]}" "$toolchain"
-    x86_64-w64-mingw32-g++-posix --version | head -n 1
+    x86_64-w64-mingw32-g++-posix --version 2>/dev/null | head -n 1
+    dpkg-query -W -f='${Package} ${Version}\n' qt6-base-dev-tools g++-mingw-w64-x86-64-posix \
+        gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev cmake 2>/dev/null
 } | sha256sum | cut -c1-12)
 
 cache=${KELVO_CACHE:-}
@@ -89,6 +102,10 @@ if [ -z "$cache" ]; then
 fi
 prefix=$cache/qt-$qt_version-mingw-$key
 stamp=$prefix/kelvo-qt-complete
+if $key_only; then
+    echo "$prefix" >&3
+    exit 0
+fi
 
 # One build per folder at a time: a second caller waits for the first and then finds it done.
 if [ -z "${KELVO_QT_LOCK_HELD:-}" ]; then
@@ -143,6 +160,32 @@ if [ -z "$source_dir" ] || [ ! -f "$source_dir/.kelvo-unpacked" ]; then
     # The common style's private header uses QHash and has it only through the item views.
     sed -i 's|^#include "qstyleoption.h"$|&\n#include <QtCore/qhash.h>|' \
         "$source_dir/src/widgets/styles/qcommonstyle_p.h"
+    # Without button groups the abstract button has the application's private header through
+    # theirs only.
+    sed -i 's|^#include "qapplication.h"$|&\n#include "private/qapplication_p.h"|' \
+        "$source_dir/src/widgets/widgets/qabstractbutton.cpp"
+    # The widgets draw in GDI's backing store, never through Direct3D 11: without a way to make
+    # it, its renderer (and the hashing of its shader cache) is left out by the program's link.
+    sed -i '/^    case D3D11:$/{n;s/^#ifdef Q_OS_WIN$/#if 0/}' "$source_dir/src/gui/rhi/qrhi.cpp"
+    # Of the common style's pictures (the standard icons of dialogs, file views, dock widgets and
+    # title bars, at up to 128 px) only those drawn without being asked for stay: the rich text's
+    # missing image and Fusion's group box. The Mac style's pictures go.
+    sed -i -e '/^set(qstyle_resource_files$/,/^)$/{/styles\/images\//{/file-16\.png\|fusion_groupbox\.png/!d}}' \
+        -e '/^qt_internal_add_resource(Widgets "qstyle1"$/,/^)$/{s/^qt_internal_add_resource/if(APPLE)\n&/;s/^)$/)\nendif()/}' \
+        "$source_dir/src/widgets/CMakeLists.txt"
+    # Each change must have found its line in this source.
+    patched() {
+        grep -q '^#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)$' \
+            "$source_dir/src/plugins/platforms/windows/qwindowswindow.cpp" &&
+            grep -q '^#include <QtCore/qhash.h>$' "$source_dir/src/widgets/styles/qcommonstyle_p.h" &&
+            grep -A1 -x '#include "qapplication.h"' "$source_dir/src/widgets/widgets/qabstractbutton.cpp" |
+            grep -qx '#include "private/qapplication_p.h"' &&
+            grep -A1 -x '    case D3D11:' "$source_dir/src/gui/rhi/qrhi.cpp" | grep -qx '#if 0' &&
+            [ "$(grep -c 'styles/images/' "$source_dir/src/widgets/CMakeLists.txt")" -lt 40 ] &&
+            grep -B1 -x 'qt_internal_add_resource(Widgets "qstyle1"' \
+                "$source_dir/src/widgets/CMakeLists.txt" | grep -qx 'if(APPLE)'
+    }
+    patched || { echo "!! patching Qt's source failed: $source_dir" >&2; exit 1; }
     touch "$source_dir/.kelvo-unpacked"
 fi
 
