@@ -13,6 +13,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 WINE_WM_PID=
 WINE_SUITE_XVFB_PID=
 WINE_PREFIXES=()
+# How long wine may take to finish what a prefix's programs started (wineboot takes 10-40 s).
+WINE_SERVER_WAIT=300
+
+# wine_server_wait PREFIX: until PREFIX's wineserver has ended, WINE_SERVER_WAIT seconds at most.
+wine_server_wait() {
+    WINEPREFIX=$1 timeout "$WINE_SERVER_WAIT" wineserver -w ||
+        die "the wineserver of $1 did not end within $WINE_SERVER_WAIT s"
+}
 
 wine_session_stop() {
     local prefix
@@ -42,7 +50,7 @@ wine_import() {
     reg=$(mktemp --suffix=.reg)
     printf '%s\r\n' 'REGEDIT4' '' "$@" >"$reg"
     WINEPREFIX=$prefix wine regedit /S "$reg" >/dev/null 2>&1
-    WINEPREFIX=$prefix wineserver -w
+    wine_server_wait "$prefix"
     rm -f "$reg"
 }
 
@@ -106,7 +114,7 @@ wine_session_start() {
     WINE_PREFIXES=("$WINEPREFIX")
     local start=$SECONDS
     wineboot --init >/dev/null 2>&1
-    wineserver -w
+    wine_server_wait "$WINEPREFIX"
     # Out of the box every face is Liberation Sans: wine's own faces (MS Sans Serif, Tahoma) go
     # in, and the design's outline faces are mapped to their metric twins.
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
