@@ -153,6 +153,9 @@ def client_corner(desktop, wid):
 CLOSE_BOX = (-14, -12)
 # How often the close box is clicked, and how long the window is given to go after each click.
 CLOSE_TRIES, CLOSE_WAIT = 3, 2.0
+# What a manager's close box sends a window, sent by hand.
+CLOSE_WINDOW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts",
+                            "closewindow.py")
 
 
 def gone(desktop, wid):
@@ -170,20 +173,6 @@ def pointer(desktop):
     """Where XWayland has the pointer."""
     out = run(["xdotool", "getmouselocation", "--shell"], desktop.env)
     return tuple(int(re.search(key + r"=(-?\d+)", out).group(1)) for key in ("X", "Y"))
-
-
-def delete_window(desktop, wid):
-    """WM_DELETE_WINDOW to the client, as a manager's close box sends it."""
-    from Xlib import X, display, protocol  # python3-xlib, as serverside.py
-    d = display.Display(desktop.env["DISPLAY"])
-    try:
-        w = d.create_resource_object("window", int(wid, 0))
-        protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
-        w.send_event(protocol.event.ClientMessage(window=w, client_type=protocols,
-                                                  data=(32, [delete, X.CurrentTime, 0, 0, 0])))
-        d.sync()
-    finally:
-        d.close()
 
 
 def route(desktop, args):
@@ -214,7 +203,7 @@ def route(desktop, args):
                 # no click reaches the frame. What the close box sends, sent by hand.
                 print("# weston's pointer misses the window: its close box's message is sent "
                       "instead", flush=True)
-                delete_window(desktop, args[3])
+                run([sys.executable, CLOSE_WINDOW, args[3]], desktop.env)
                 gone(desktop, args[3])
                 return ""
         return ""
