@@ -59,6 +59,9 @@ options=(
     -DFEATURE_ico=OFF
     -DFEATURE_sql_sqlite=OFF
     -DFEATURE_vulkan=OFF
+    # SHA-3 without its speed-optimised absorbing (Qt's own option): the window hashes nothing,
+    # and the fast form alone would be 127 kB of the program.
+    -DFEATURE_sha3_fast=OFF
 )
 # Widgets, dialogs, views, models and formats the window has none of; the item views take the
 # completer and the combo box with them. Some stay although the window has none: the main window
@@ -173,6 +176,9 @@ if [ -z "$source_dir" ] || [ ! -f "$source_dir/.kelvo-unpacked" ]; then
     sed -i -e '/^set(qstyle_resource_files$/,/^)$/{/styles\/images\//{/file-16\.png\|fusion_groupbox\.png/!d}}' \
         -e '/^qt_internal_add_resource(Widgets "qstyle1"$/,/^)$/{s/^qt_internal_add_resource/if(APPLE)\n&/;s/^)$/)\nendif()/}' \
         "$source_dir/src/widgets/CMakeLists.txt"
+    # The program and its tests run on Windows' own platform plug-in only: no minimal one.
+    sed -i 's|^    add_subdirectory(minimal)$|    # add_subdirectory(minimal)|' \
+        "$source_dir/src/plugins/platforms/CMakeLists.txt"
     # Each change must have found its line in this source.
     patched() {
         grep -q '^#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)$' \
@@ -183,7 +189,8 @@ if [ -z "$source_dir" ] || [ ! -f "$source_dir/.kelvo-unpacked" ]; then
             grep -A1 -x '    case D3D11:' "$source_dir/src/gui/rhi/qrhi.cpp" | grep -qx '#if 0' &&
             [ "$(grep -c 'styles/images/' "$source_dir/src/widgets/CMakeLists.txt")" -lt 40 ] &&
             grep -B1 -x 'qt_internal_add_resource(Widgets "qstyle1"' \
-                "$source_dir/src/widgets/CMakeLists.txt" | grep -qx 'if(APPLE)'
+                "$source_dir/src/widgets/CMakeLists.txt" | grep -qx 'if(APPLE)' &&
+            grep -qx '    # add_subdirectory(minimal)' "$source_dir/src/plugins/platforms/CMakeLists.txt"
     }
     patched || { echo "!! patching Qt's source failed: $source_dir" >&2; exit 1; }
     touch "$source_dir/.kelvo-unpacked"
