@@ -36,9 +36,12 @@ public:
     // it counts as drawing none, from the first showing (kwin publishes about 10 ms after it maps
     // the frame, but a slow machine, or a sanitizer build, may take most of a second to map).
     static constexpr int kWaitMs = 2000;
-    // How long the first showing waits for a manager to answer the request (one answers within
-    // a millisecond or two on an idle machine), and how often it looks.
-    static constexpr int kAnswerWaitMs = 40;
+    // How long the first showing waits at most for the manager to handle the request, and how
+    // often it looks. One answers within a millisecond or two on an idle machine, but metacity's
+    // first window on a loaded one has waited over 40 ms. Waiting costs no time on screen: the
+    // manager maps the window only after handling the request, in turn. The bound is for a
+    // manager that never passes the border change on.
+    static constexpr int kAnswerWaitMs = 500;
     static constexpr unsigned long kAnswerPollUs = 500;
     // The border the unmapped window takes for a moment after the request: a configure the
     // manager passes on in turn, so that once the server has it the manager has handled the

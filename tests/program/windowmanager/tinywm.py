@@ -3,13 +3,19 @@
 (_NET_SUPPORTING_WM_CHECK) but lists no frame extents and answers no request for them. It wraps
 each window in a frame window of the given depth (24, or 32 with an alpha channel, as
 compositing managers draw shadows) with a border and a title strip, keeps the client's place
-(static gravity), its asked size and border, and maps it.
+(static gravity), its asked size and border, and maps it. It prints the size each client asked
+for when it was mapped ("mapped WxH").
 
-    tinywm.py --depth 24|32
+With --answer-after MS it answers the request for the frame, MS after it gets it and handling
+nothing meanwhile, as a manager busy at its own start does (metacity's first window on a loaded
+machine), and so publishes the frame.
+
+    tinywm.py --depth 24|32 [--answer-after MS]
 """
 
 import argparse
 import sys
+import time
 
 from Xlib import X, Xatom, display, error
 
@@ -20,6 +26,7 @@ FRAME = (4, 24, 4, 4)
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--depth", type=int, choices=(24, 32), required=True)
+    parser.add_argument("--answer-after", type=int, metavar="MS")
     args = parser.parse_args()
     d = display.Display()
     screen = d.screen()
@@ -35,6 +42,8 @@ def main():
         visual = next(v.visual_id for depth in screen.allowed_depths if depth.depth == 32
                       for v in depth.visuals)
         colormap = root.create_colormap(visual, X.AllocNone)
+    request = d.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
+    extents = d.intern_atom("_NET_FRAME_EXTENTS")
     d.sync()
     print("tinywm ready", flush=True)
     left, top, right, bottom = FRAME
@@ -42,8 +51,14 @@ def main():
     while True:
         e = d.next_event()
         try:
-            if e.type == X.MapRequest and e.window.id not in frames:
+            if (e.type == X.ClientMessage and e.client_type == request
+                    and args.answer_after is not None):
+                time.sleep(args.answer_after / 1000)
+                e.window.change_property(extents, Xatom.CARDINAL, 32,
+                                         [left, right, top, bottom])
+            elif e.type == X.MapRequest and e.window.id not in frames:
                 g = e.window.get_geometry()
+                print(f"mapped {g.width}x{g.height}", flush=True)
                 frame = root.create_window(
                     g.x - left, g.y - top, g.width + left + right, g.height + top + bottom, 0,
                     args.depth, X.InputOutput, visual, colormap=colormap, border_pixel=0,

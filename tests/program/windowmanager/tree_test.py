@@ -3,9 +3,11 @@
 private Xvfb at the design's 120 dpi: the frame counts as the frame window around the client
 when that window is opaque, and as none when it has an alpha channel (it may be larger than
 what it draws). Either way the window is centred by the frame counted and locked by it, and no
-control is cut off.
+control is cut off. With --answer-after MS the manager answers the request for the frame that
+late, handling nothing meanwhile: the program maps its window knowing the frame, at its locked
+size.
 
-    tree_test.py --program PATH --depth 24|32
+    tree_test.py --program PATH --depth 24|32 [--answer-after MS]
 """
 
 import argparse
@@ -62,8 +64,9 @@ def test(args, workdir):
         env.pop("WAYLAND_DISPLAY", None)
         subprocess.run(["xrdb", "-nocpp", "-merge", "-"], input=f"Xft.dpi: {DPI}\n", text=True,
                        env=env, check=True, timeout=20)
-        manager = subprocess.Popen([sys.executable, tinywm.__file__, "--depth", str(args.depth)],
-                                   env=env, stdout=subprocess.PIPE, text=True,
+        answer = [] if args.answer_after is None else ["--answer-after", str(args.answer_after)]
+        manager = subprocess.Popen([sys.executable, tinywm.__file__, "--depth", str(args.depth)]
+                                   + answer, env=env, stdout=subprocess.PIPE, text=True,
                                    start_new_session=True)
         procs.append(manager)
         if manager.stdout.readline().strip() != "tinywm ready":
@@ -79,10 +82,17 @@ def test(args, workdir):
         at = root.translate_coords(client, 0, 0)  # the client's origin, on the screen
         cg, fg = client.get_geometry(), frame.get_geometry()
         left, top, right, bottom = tinywm.FRAME
-        counted = (left, top, right, bottom) if args.depth == 24 else (0, 0, 0, 0)
+        answered = args.answer_after is not None
+        counted = (left, top, right, bottom) if args.depth == 24 or answered else (0, 0, 0, 0)
         print(f"# depth {args.depth}: frame window {fg.width}x{fg.height} at {fg.x},{fg.y}; "
               f"client {cg.width}x{cg.height} at {at.x},{at.y}", flush=True)
         want_w = design.lock_width - counted[0] - counted[2]
+        if answered:
+            # The window was found mapped, so the manager has said so already.
+            mapped = manager.stdout.readline().strip()
+            want = f"mapped {want_w}x{design.lock_client_height}"
+            check(mapped == want, f"the answer {args.answer_after} ms late was awaited: {mapped}, "
+                  f"by the lock {want}")
         check(cg.width == want_w and cg.height == design.lock_client_height,
               f"locked by the frame counted {counted}: client {cg.width}x{cg.height}, by the rule "
               f"{want_w}x{design.lock_client_height}")
@@ -110,6 +120,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--depth", type=int, choices=(24, 32), required=True)
+    parser.add_argument("--answer-after", type=int, metavar="MS")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as workdir:
         try:
