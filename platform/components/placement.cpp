@@ -350,6 +350,14 @@ Placement::Actions Placement::geometry(const QRect& client, bool stretched) {
             break;
         case Stage::Shown:
             if (!forced) {
+                // Just taken back, a move at the kept size is still the manager's (fluxbox has
+                // been seen to put the window back in its corner after un-maximising it).
+                if (client != kept_ && afterTakeBack_) {
+                    afterTakeBack_ = false;
+                    a.stop.push_back(Timer::Restore);
+                    a.place = kept_;
+                    break;
+                }
                 // Moved by the operator, or the first step of a manager's maximise (fluxbox
                 // moves, then stretches): the place counts once the window stays there a moment.
                 if (client != kept_) {
@@ -370,8 +378,10 @@ Placement::Actions Placement::geometry(const QRect& client, bool stretched) {
             // Asked once already: no loop with a manager that insists.
             if (!forced && client == kept_) {
                 stage_ = Stage::Shown;
-                a.stop.push_back(Timer::Restore);
                 a.hold = false;
+                // The restore wait starts again: until it is over, the manager may move it still.
+                afterTakeBack_ = true;
+                a.start.push_back(Timer::Restore);
             }
             break;
     }
@@ -391,9 +401,11 @@ Placement::Actions Placement::timeout(Timer timer) {
                 stage_ = Stage::Shown;
                 a.hold = false;
             }
+            afterTakeBack_ = false;
             break;
         case Timer::Settle:
-            if (stage_ == Stage::Shown) {
+            // Only where it still stands: moved away and back again, it keeps its place.
+            if (stage_ == Stage::Shown && geometry_ == movedTo_) {
                 kept_ = movedTo_;
             }
             break;

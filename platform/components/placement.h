@@ -35,9 +35,12 @@ namespace kelvo {
 // geometry (Shown)           same size, another place         kept once settled (operator)
 //                            forced size or stretched         hold; unstretch; place back;
 //                                                             wait; TakingBack
-// geometry (TakingBack)      back at the kept place and size  paint; Shown
+// geometry (Shown)           same size, another place, in     place back, once
+//                            the restore wait after a take-back
+// geometry (TakingBack)      back at the kept place and size  paint; restore wait again; Shown
 // restore wait (TakingBack)  -                                paint at what the manager keeps;
 //                                                             Shown
+// restore wait (Shown)       -                                a move is the operator's again
 // stretch (any, locked)      -                                unstretch
 class Placement {
 public:
@@ -111,6 +114,7 @@ private:
     bool waitedOut_ = false;    // None because the manager's word did not come in time
     bool lockedBlind_ = false;  // locked while so
     bool corrected_ = false;
+    bool afterTakeBack_ = false;  // taken back, and the restore wait not over yet
     QRect screen_;
     QSize design_;
     std::optional<QPoint> corner_;  // the client's top-left, where centring put it

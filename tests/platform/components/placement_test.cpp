@@ -274,7 +274,25 @@ INSTANTIATE_TEST_SUITE_P(
                      {"geometry 10 10 285 277", "timeout settle", "geometry 10 10 285 277"},
                      false,
                      0,
-                     false}));
+                     false},
+        TakeBackCase{{"FluxboxPutsItInItsCornerOnceBack"},
+                     {"geometry 0 19 1280 985", "geometry 499 376 285 277", "geometry 1 20 285 277",
+                      "geometry 499 376 285 277", "timeout restore"},
+                     false,
+                     2,
+                     true},
+        TakeBackCase{{"MovedAwayAndBackBeforeItSettled"},
+                     {"geometry 10 10 285 277", "geometry 499 376 285 277", "timeout settle",
+                      "geometry 0 19 1280 985", "geometry 499 376 285 277"},
+                     false,
+                     1,
+                     true},
+        TakeBackCase{{"MovedByTheOperatorOnceTheRestoreWaitIsOver"},
+                     {"geometry 0 19 1280 985", "geometry 499 376 285 277", "timeout restore",
+                      "geometry 10 10 285 277", "timeout settle"},
+                     false,
+                     1,
+                     true}));
 
 // i3 puts the frame where the client was asked to stand: it is told the frame's place.
 TEST(Placement, AManagerThatTookTheClientsPlaceForTheFramesIsToldTheFrames) {
