@@ -299,14 +299,17 @@ def one_start(args, dt, design, manager, n, full):
     tag = f"start {n + 1}: "
     started = time.monotonic()
     env = dict(dt.env, QT_QPA_PLATFORM="xcb")
-    if args.record and n == 0:
-        # What the window system told the window's placement, as its tests replay it.
-        with open(args.record, "w") as f:
+    if n == 0:
+        # What the window system told the window's placement, as its tests replay it: in the
+        # work folder unless asked for, to show what the window was told when a check fails.
+        dt.placement_log = os.path.abspath(args.record or
+                                           os.path.join(dt.workdir, "placement.txt"))
+        with open(dt.placement_log, "w") as f:
             f.write(f"# {manager.name} at Xft.dpi {args.dpi}: lock outer width "
                     f"{design.lock_width}, client height "
                     f"{design.lock_client_height}"
                     f"{'' if manager.places_client else '; it places windows itself'}\n")
-        env["KELVO_PLACEMENT_LOG"] = os.path.abspath(args.record)
+        env["KELVO_PLACEMENT_LOG"] = dt.placement_log
     fx, fy, _, fh = design.field
     record = serverside.ServerRecord(
         dt.env["DISPLAY"], lambda colour, w, h: [colour(4, h - design.panel[3] // 2),
@@ -408,6 +411,12 @@ def server_checks(tag, manager, story, started):
               f"{first_geometry}")
 
 
+def placement_told(dt):
+    """The lines the first start's placement has been told so far."""
+    with open(dt.placement_log) as f:
+        return f.read().splitlines()
+
+
 def full_checks(dt, design, manager, program, win, screenshot):
     wid = win.wid
     locked = win.client()
@@ -452,6 +461,7 @@ def full_checks(dt, design, manager, program, win, screenshot):
 
     # The manager's actions leave the size as it is; one that maximises anyway has the window
     # back at its size at once.
+    told = placement_told(dt)
     dt.x("wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz")
     seen = []
     until = time.monotonic() + 1.0
@@ -461,10 +471,14 @@ def full_checks(dt, design, manager, program, win, screenshot):
             seen.append(c)
     print(f"# on maximising, {manager.name} gave the client {seen}; state now:",
           win.prop("_NET_WM_STATE").split("=")[-1].strip())
-    check(win.client() == locked, f"maximising keeps the place and size {locked}: {win.client()}")
+    kept = check(win.client() == locked,
+                 f"maximising keeps the place and size {locked}: {win.client()}")
     dt.x("wmctrl", "-i", "-r", wid, "-b", "remove,maximized_vert,maximized_horz")
     time.sleep(0.3)
-    check(win.client() == locked, f"and so does un-maximising: {win.client()}")
+    kept &= check(win.client() == locked, f"and so does un-maximising: {win.client()}")
+    if not kept:
+        for line in placement_told(dt)[len(told):]:
+            print(f"#   the placement was told: {line}")
     if getattr(manager, "minimises", True):
         dt.x("xdotool", "windowminimize", wid)
         wait_for("the minimised window to go", lambda: not win.info()["viewable"])
