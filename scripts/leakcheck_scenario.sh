@@ -50,10 +50,19 @@ field() { click $(in_text "$1"); xdotool key ctrl+a; }
 # Reading a field back: the focused field's text is selected and copied (Ctrl+A Ctrl+C) and read
 # from the clipboard, which first holds a marker, so that a copy that never came is seen.
 clip_marker='(nothing copied)'
+# xclip serves the marker from a process of its own, which must not hold the caller's output
+# open (a reader of it would wait for that process to end), and which may take the clipboard a
+# moment after xclip returns: the copy is asked for once the marker is there.
 copy_focused() {
-    printf '%s' "$clip_marker" | xclip -selection clipboard -i
+    printf '%s' "$clip_marker" | xclip -selection clipboard -i >/dev/null 2>&1
+    local text _
+    for _ in $(seq 150); do
+        text=$(xclip -selection clipboard -o 2>/dev/null || true)
+        [ "$text" != "$clip_marker" ] || break
+        sleep 0.2
+    done
+    [ "$text" = "$clip_marker" ] || { echo "!! the clipboard never held the marker" >&2; return 1; }
     xdotool key ctrl+a ctrl+c
-    local text
     for _ in $(seq 150); do
         text=$(xclip -selection clipboard -o 2>/dev/null || true)
         if [ "$text" != "$clip_marker" ]; then
