@@ -12,28 +12,20 @@ for tool in cmp dpkg-deb git tar; do
     command -v "$tool" >/dev/null || die "$tool not found"
 done
 
-# What a fresh clone holds, with this tree's edits: the files git knows and the new ones it does
-# not ignore (a copy of everything but build/ outside git), dated, as a clone's, when copied.
-copy_tree() {
-    mkdir -p "$1"
-    if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
-        (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-            tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -xmf - -C "$1"
-    else
-        tar --exclude=./build -C "$src" -cf - . | tar -xmf - -C "$1"
-    fi
-}
 # The date comes from the changelog; the build's own settings are the script's.
 unset SOURCE_DATE_EPOCH CMAKE_BUILD_TYPE CXXFLAGS CFLAGS LDFLAGS
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
+# Each build compiles for itself: objects the first left in a compiler cache would make the second
+# the same whatever its folder, time zone or umask did to them.
+export KELVO_CCACHE=0
 one=$work/a/kelvo
 two=$work/second-checkout/of/kelvo-calculator
-copy_tree "$one"
+copy_checkout "$src" "$one"
 started_one=$(date +%s)
 (umask 022 && cd "$one" && TZ=UTC LC_ALL=C scripts/package.sh) >"$work/one.log" 2>&1 ||
     { cat "$work/one.log"; die "the first build failed"; }
 sleep 1
-copy_tree "$two"
+copy_checkout "$src" "$two"
 started_two=$(date +%s)
 (umask 002 && cd "$two" && TZ=Asia/Novosibirsk LC_ALL=C.UTF-8 scripts/package.sh) >"$work/two.log" 2>&1 ||
     { cat "$work/two.log"; die "the second build failed"; }

@@ -4,9 +4,27 @@
 # changed option is never lost in an old cache. When the options differ from the folder's last
 # ones it starts from a fresh cache, so an option no longer given does not linger either.
 # run_suite BUILD [CTEST OPTION...] runs the tests of a built folder.
+# shellcheck source=scripts/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+# The compiles go through ccache where it is installed (KELVO_CCACHE=0: never), into the machine's
+# cache folder, so that a fresh clone compiles only what it changed. Paths in the clone are compiled
+# as relative ones (KELVO_RELATIVE_PATHS), and ccache hashes them so (its base folder is the
+# clone's): a clone in another folder finds the same objects.
+compiler_cache() {
+    [ "${KELVO_CCACHE:-1}" != 0 ] && command -v ccache >/dev/null || return 0
+    local root
+    root=$(cd "$1" && pwd -P)
+    echo "-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_DIR=$(kelvo_cache)/ccache;CCACHE_BASEDIR=$root;ccache"
+    echo "-DKELVO_RELATIVE_PATHS=ON"
+}
+
 configure_build() {
     local source=$1 build=$2
     shift 2
+    local cached
+    mapfile -t cached < <(compiler_cache "$source")
+    set -- "$@" "${cached[@]}"
     local options="$source -G Ninja $*"
     local stamp=$build/kelvo-options.txt
     local fresh=()

@@ -80,10 +80,10 @@ ensure_locale() {
 BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
     libqt6gui6 libfontconfig-dev libxcb1-dev libwayland-dev wayland-protocols fonts-liberation2)
 # Packages that the tests need (scripts/test.sh installs them in its set-up): GoogleTest and
-# Benchmark, the X11 tools, the sanitizers' and fuzzer's clang, valgrind, the package checks, the
+# Benchmark, the compiler cache, the X11 tools, the sanitizers' and fuzzer's clang, valgrind, the package checks, the
 # desktop suite's managers and compositor, the screen reader and its speech, the linters.
 # shellcheck disable=SC2034
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver-utils xdotool
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev ccache xvfb xauth x11-xserver-utils xdotool
     xclip imagemagick clang libclang-rt-14-dev valgrind x11-utils python3 desktop-file-utils
     appstream dpkg-dev file lintian man-db libx11-dev libxdamage-dev at-spi2-core python3-pyatspi
     dbus-x11 openbox metacity dbus-daemon wmctrl x11-apps weston xwayland qt6-wayland orca

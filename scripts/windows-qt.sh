@@ -15,6 +15,8 @@ key_only=false
 exec 3>&1 1>&2
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/common.sh
+source "$root/scripts/common.sh"
 # shellcheck source=scripts/deps.sh
 source "$root/scripts/deps.sh"
 
@@ -96,13 +98,7 @@ key=$({
         gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev cmake 2>/dev/null
 } | sha256sum | cut -c1-12)
 
-cache=${KELVO_CACHE:-}
-if [ -z "$cache" ]; then
-    cache=/var/cache/kelvo
-    if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
-        cache=${XDG_CACHE_HOME:-$HOME/.cache}/kelvo
-    fi
-fi
+cache=$(kelvo_cache)
 prefix=$cache/qt-$qt_version-mingw-$key
 stamp=$prefix/kelvo-qt-complete
 if $key_only; then

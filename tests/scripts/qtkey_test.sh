@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 # A copy of what the key reads, to change one input at a time.
 mkdir -p "$work/tree/scripts" "$work/tree/packaging/windows" "$work/bin"
-cp "$1/scripts/windows-qt.sh" "$1/scripts/deps.sh" "$work/tree/scripts/"
+cp "$1/scripts/windows-qt.sh" "$1/scripts/deps.sh" "$1/scripts/common.sh" "$work/tree/scripts/"
 cp "$1/packaging/windows/mingw-w64-x86_64.cmake" "$work/tree/packaging/windows/"
 script=$work/tree/scripts/windows-qt.sh
 key() { KELVO_CACHE=$work/cache bash "$script" --key; }
