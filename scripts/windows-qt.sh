@@ -28,9 +28,11 @@ debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
 toolchain=$root/packaging/windows/mingw-w64-x86_64.cmake
 
 # Modules and features the program does not use are left out; tablet events too, since Debian's
-# source drops the wintab files. Windows draws the text (GDI), so no FreeType. What the window
-# uses stays: the line edit with its context menu, undo and clipboard, labels, tooltips, shortcuts,
-# the Fusion style, accessibility, BMP and PNG pictures.
+# source drops the wintab files. Windows draws the text (GDI), so no FreeType; HarfBuzz stays, as
+# without it Qt sets text without the font's kerning (the captions a pixel or two wider at 192 dpi,
+# where the widest has little room to spare). What the window uses stays: the line edit with its
+# context menu, undo and clipboard, labels, tooltips, shortcuts, the Fusion style, accessibility,
+# BMP and PNG pictures.
 options=(
     -DCMAKE_BUILD_TYPE=MinSizeRel
     # Each function and datum in a section of its own, so that the program's link keeps only
@@ -175,6 +177,10 @@ if [ -z "$source_dir" ] || [ ! -f "$source_dir/.kelvo-unpacked" ]; then
     # The program and its tests run on Windows' own platform plug-in only: no minimal one.
     sed -i 's|^    add_subdirectory(minimal)$|    # add_subdirectory(minimal)|' \
         "$source_dir/src/plugins/platforms/CMakeLists.txt"
+    # The frame buffer and device discovery helpers serve Linux's platforms alone, yet are built
+    # for every target.
+    sed -i 's/^add_subdirectory(\(devicediscovery\|fbconvenience\))$/# &/' \
+        "$source_dir/src/platformsupport/CMakeLists.txt"
     # Each change must have found its line in this source.
     patched() {
         grep -q '^#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)$' \
@@ -186,7 +192,9 @@ if [ -z "$source_dir" ] || [ ! -f "$source_dir/.kelvo-unpacked" ]; then
             [ "$(grep -c 'styles/images/' "$source_dir/src/widgets/CMakeLists.txt")" -lt 40 ] &&
             grep -B1 -x 'qt_internal_add_resource(Widgets "qstyle1"' \
                 "$source_dir/src/widgets/CMakeLists.txt" | grep -qx 'if(APPLE)' &&
-            grep -qx '    # add_subdirectory(minimal)' "$source_dir/src/plugins/platforms/CMakeLists.txt"
+            grep -qx '    # add_subdirectory(minimal)' "$source_dir/src/plugins/platforms/CMakeLists.txt" &&
+            [ "$(grep -cx '# add_subdirectory(\(devicediscovery\|fbconvenience\))' \
+                "$source_dir/src/platformsupport/CMakeLists.txt")" = 2 ]
     }
     patched || { echo "!! patching Qt's source failed: $source_dir" >&2; exit 1; }
     touch "$source_dir/.kelvo-unpacked"
@@ -211,7 +219,7 @@ for feature in lineedit label tooltip shortcut action menu contextmenu clipboard
     grep -qx "QT_FEATURE_$feature:INTERNAL=ON" "$build/CMakeCache.txt" ||
         { echo "!! Qt for Windows would be built without $feature" >&2; exit 1; }
 done
-echo ">> building Qt for Windows (about 25 minutes on 2 cores)"
+echo ">> building Qt for Windows (about half an hour on 2 cores)"
 cmake --build "$build" --parallel "${KELVO_QT_JOBS:-$(nproc)}"
 cmake --install "$build" >/dev/null
 echo "$qt_version $debian_version built in $(($(date +%s) - start)) s" >"$stamp"
