@@ -31,8 +31,9 @@ ccache --zero-stats >/dev/null
 build_core "$1" "$work/second checkout/of/kelvo"
 hits=$(($(stat direct_cache_hit) + $(stat preprocessed_cache_hit)))
 misses=$(stat cache_miss)
-[ "$misses" = 0 ] && [ "$hits" = "$compiled" ] ||
+if [ "$misses" != 0 ] || [ "$hits" != "$compiled" ]; then
     die "the second checkout compiled $misses of $compiled objects anew ($hits from the cache)"
+fi
 named=$(find "$work/one" "$work/second checkout" -name '*.o' -exec grep -lF "$work" {} + || true)
 [ -z "$named" ] || die "objects name their checkout's folder: $named"
 echo "the second checkout took all $compiled objects from the cache; none names a folder"
