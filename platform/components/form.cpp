@@ -173,7 +173,11 @@ void TForm::perform(const kelvo::Placement::Actions& a) {
         frame_->takeBackStretch();
     }
     if (a.place) {
-        setGeometry(*a.place);
+        if (frame_) {
+            frame_->place(*a.place);
+        } else {
+            setGeometry(*a.place);
+        }
     }
     if (a.insist && frame_) {
         frame_->insist(*a.insist);

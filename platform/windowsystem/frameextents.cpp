@@ -21,6 +21,10 @@ void FrameExtents::insist(const QRect& client) {
     window_->setGeometry(client);
 }
 
+void FrameExtents::place(const QRect& client) {
+    window_->setGeometry(client);
+}
+
 void FrameExtents::takeBackStretch() {
     window_->setWindowState(window_->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
 }

@@ -25,6 +25,8 @@ public:
     // client there even where Qt believes it already is.
     virtual QRect reported() const;
     virtual void insist(const QRect& client);
+    // Puts the client there, as Qt sets a window's geometry.
+    virtual void place(const QRect& client);
     // The window stands where it goes: the manager's reports are wanted no longer.
     virtual void placed() {}
     // Whether the frame counts as none only because the manager's word did not come in time:

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 namespace kelvo {
 
@@ -206,7 +207,11 @@ void X11FrameExtents::insist(const QRect& client) {
     if (!connection_) {
         return;
     }
-    const uint32_t values[] = {static_cast<uint32_t>(client.x()), static_cast<uint32_t>(client.y()),
+    // The manager reads the place by the gravity the window declares: the frame's while the
+    // window asks as it asked before the map.
+    const QPoint at = asksFramePlace() ? client.topLeft() - QPoint(margins_.left(), margins_.top())
+                                       : client.topLeft();
+    const uint32_t values[] = {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y()),
                                static_cast<uint32_t>(client.width()),
                                static_cast<uint32_t>(client.height())};
     xcb_configure_window(connection_, window_,
@@ -214,6 +219,35 @@ void X11FrameExtents::insist(const QRect& client) {
                              XCB_CONFIG_WINDOW_HEIGHT,
                          values);
     xcb_flush(connection_);
+}
+
+void X11FrameExtents::place(const QRect& client) {
+    // Until Qt asks for the map, with the frame known, the window asks for its frame's place
+    // (north-west gravity, as Qt does for a place given with the frame), which every manager
+    // reads alike at the map: ICCCM's put the client inside the frame there, and i3, which takes
+    // the place a window asks before its map for its frame's, puts the frame there too. Qt has
+    // the client there until the manager reports it. Once the map is asked for, i3 reads a place
+    // as the client's, whatever the gravity, as ICCCM's managers read Qt's static gravity.
+    QWindow* handle = window()->windowHandle();
+    if (!connection_ || !handle || handle->isVisible() || !known_ || margins_.isNull()) {
+        FrameExtents::place(client);
+        return;
+    }
+    const QRect frame(client.topLeft() - QPoint(margins_.left(), margins_.top()), client.size());
+    window()->setGeometry(frame);  // so that the showing finds the window where it stands
+    handle->setFramePosition(frame.topLeft());
+}
+
+bool X11FrameExtents::asksFramePlace() const {
+    // WM_NORMAL_HINTS: flags first, the gravity last of the 18 words.
+    const auto r =
+        reply(connection_, xcb_get_property(connection_, 0, window_, XCB_ATOM_WM_NORMAL_HINTS,
+                                            XCB_ATOM_WM_SIZE_HINTS, 0, kHintWords));
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != 4 * kHintWords) {
+        return false;
+    }
+    const auto* hints = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+    return (hints[0] & kGravityFlag) && hints[kHintWords - 1] == XCB_GRAVITY_NORTH_WEST;
 }
 
 QRect X11FrameExtents::onServer() const {

@@ -29,6 +29,7 @@ public:
     bool waitedOut() const override { return waitedOut_; }
     QRect reported() const override { return reported_; }
     void insist(const QRect& client) override;
+    void place(const QRect& client) override;
     void placed() override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -51,6 +52,9 @@ public:
     static constexpr int kAlphaDepth = 32;
     // How many windows up the root is looked for: managers nest a client two or three deep.
     static constexpr int kTreeDepth = 8;
+    // WM_NORMAL_HINTS (ICCCM): its length in words, and the flag saying the gravity is given.
+    static constexpr uint32_t kHintWords = 18;
+    static constexpr uint32_t kGravityFlag = 1u << 9;
 
 private:
     bool readExtents();
@@ -58,6 +62,8 @@ private:
     void setBorder(uint32_t width);
     QMargins fromTree() const;
     QRect onServer() const;
+    // Whether the window declares north-west gravity: a place it asks for is its frame's.
+    bool asksFramePlace() const;
     void reportIfMapped();
     void settle(const QMargins& frame, bool waitedOut = false);
 

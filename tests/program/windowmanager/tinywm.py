@@ -2,9 +2,10 @@
 """A window manager that says nothing of its frames: it announces itself
 (_NET_SUPPORTING_WM_CHECK) but lists no frame extents and answers no request for them. It wraps
 each window in a frame window of the given depth (24, or 32 with an alpha channel, as
-compositing managers draw shadows) with a border and a title strip, keeps the client's place
-(static gravity), its asked size and border, and maps it. It prints the size each client asked
-for when it was mapped ("mapped WxH").
+compositing managers draw shadows) with a border and a title strip, puts it where the client asks
+as ICCCM reads the client's gravity (static: the client's own place; north-west: its frame's),
+keeps its asked size and border, and maps it. It prints the size each client asked for when it
+was mapped ("mapped WxH").
 
 With --answer-after MS it answers the request for the frame, MS after it gets it and handling
 nothing meanwhile, as a manager busy at its own start does (metacity's first window on a loaded
@@ -17,7 +18,7 @@ import argparse
 import sys
 import time
 
-from Xlib import X, Xatom, display, error
+from Xlib import X, Xatom, Xutil, display, error
 
 # The frame around the client: left, top, right, bottom.
 FRAME = (4, 24, 4, 4)
@@ -48,6 +49,13 @@ def main():
     print("tinywm ready", flush=True)
     left, top, right, bottom = FRAME
     frames = {}
+
+    def corner(window, x, y):
+        """Where the frame goes for a client that asks for x, y."""
+        hints = window.get_wm_normal_hints()
+        if hints and hints.flags & Xutil.PWinGravity and hints.win_gravity == X.NorthWestGravity:
+            return x, y
+        return x - left, y - top
     while True:
         e = d.next_event()
         try:
@@ -59,8 +67,9 @@ def main():
             elif e.type == X.MapRequest and e.window.id not in frames:
                 g = e.window.get_geometry()
                 print(f"mapped {g.width}x{g.height}", flush=True)
+                x, y = corner(e.window, g.x, g.y)
                 frame = root.create_window(
-                    g.x - left, g.y - top, g.width + left + right, g.height + top + bottom, 0,
+                    x, y, g.width + left + right, g.height + top + bottom, 0,
                     args.depth, X.InputOutput, visual, colormap=colormap, border_pixel=0,
                     background_pixel=0x808080,
                     event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
@@ -81,10 +90,8 @@ def main():
                     e.window.configure(**values)
                 else:
                     outer = {}
-                    if "x" in values:
-                        outer["x"] = values["x"] - left
-                    if "y" in values:
-                        outer["y"] = values["y"] - top
+                    if "x" in values and "y" in values:
+                        outer["x"], outer["y"] = corner(e.window, values["x"], values["y"])
                     if "width" in values:
                         outer["width"] = values["width"] + left + right
                     if "height" in values:

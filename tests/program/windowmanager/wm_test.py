@@ -59,15 +59,15 @@ class Manager:
 
 class I3(Manager):
     """i3 with every window floating, as a fixed-size dialog would be: it lists no frame extents
-    in _NET_SUPPORTED, yet answers the request for them, and minimises nothing. It puts the frame
-    where the client asked to stand (whatever its gravity), so the window is moved once after the
-    map, before it is painted."""
+    in _NET_SUPPORTED, yet answers the request for them, and minimises nothing. Whatever the
+    gravity, it puts the frame where the client asked to stand before its map, and reads a place
+    asked after the map as the client's."""
     minimises = False
     CONFIG = ("# i3 config file (v4)\nfont pango:Liberation Sans 8\n"
               "for_window [class=\".*\"] floating enable\n")
 
     def __init__(self):
-        super().__init__("i3", ["i3"], lists_frame=False, frames_before_map=False)
+        super().__init__("i3", ["i3"], lists_frame=False)
 
     def start(self, desktop):
         config = os.path.join(desktop.workdir, "i3.config")
