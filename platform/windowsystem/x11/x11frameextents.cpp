@@ -207,8 +207,8 @@ void X11FrameExtents::insist(const QRect& client) {
     if (!connection_) {
         return;
     }
-    // The manager reads the place by the gravity the window declares: the frame's while the
-    // window asks as it asked before the map.
+    // The manager reads the place by the gravity the window declares: the frame's from the first
+    // showing (place) until Qt next sets the window's geometry itself.
     const QPoint at = asksFramePlace() ? client.topLeft() - QPoint(margins_.left(), margins_.top())
                                        : client.topLeft();
     const uint32_t values[] = {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y()),
