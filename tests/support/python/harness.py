@@ -56,7 +56,10 @@ def wait_for(what, probe, timeout=30.0, step=0.05):
 
 def stop(p, timeout=5):
     """Ends a process started in a session of its own (start_new_session), with what it
-    started: SIGTERM to its group, SIGKILL after timeout seconds."""
+    started: SIGTERM to its group, SIGKILL after timeout seconds. It returns once the whole
+    group is gone: what a process started may outlive it (dbus-run-session ends before the
+    kwin it ran, which under load has then taken the next test's server)."""
+    deadline = time.monotonic() + timeout
     if p.poll() is None:
         try:
             os.killpg(p.pid, signal.SIGTERM)
@@ -67,3 +70,10 @@ def stop(p, timeout=5):
         except subprocess.TimeoutExpired:
             p.kill()
             p.wait()
+    # Bounded: a member that stays a zombie still answers the signal.
+    while time.monotonic() < deadline + 2:
+        try:
+            os.killpg(p.pid, signal.SIGTERM if time.monotonic() < deadline else signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            return
+        time.sleep(0.05)
