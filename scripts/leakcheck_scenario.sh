@@ -50,29 +50,29 @@ field() { click $(in_text "$1"); xdotool key ctrl+a; }
 # Reading a field back: the focused field's text is selected and copied (Ctrl+A Ctrl+C) and read
 # from the clipboard, which first holds a marker, so that a copy that never came is seen.
 clip_marker='(nothing copied)'
-# xclip serves the marker from a process of its own, which must not hold the caller's output
-# open (a reader of it would wait for that process to end), and which may take the clipboard a
-# moment after xclip returns: the copy is asked for once the marker is there.
-copy_focused() {
-    printf '%s' "$clip_marker" | xclip -selection clipboard -i >/dev/null 2>&1
+# clipboard_holds marker|copy: waits, 30 s at most, until the clipboard holds the marker, or
+# anything else (the copy), and prints what it holds.
+clipboard_holds() {
     local text _
     for _ in $(seq 150); do
         text=$(xclip -selection clipboard -o 2>/dev/null || true)
-        [ "$text" != "$clip_marker" ] || break
-        sleep 0.2
-    done
-    [ "$text" = "$clip_marker" ] || { echo "!! the clipboard never held the marker" >&2; return 1; }
-    xdotool key ctrl+a ctrl+c
-    for _ in $(seq 150); do
-        text=$(xclip -selection clipboard -o 2>/dev/null || true)
-        if [ "$text" != "$clip_marker" ]; then
+        if { [ "$1" = marker ] && [ "$text" = "$clip_marker" ]; } ||
+            { [ "$1" = copy ] && [ "$text" != "$clip_marker" ]; }; then
             printf '%s' "$text"
             return 0
         fi
         sleep 0.2
     done
-    echo "!! nothing was copied from the focused field" >&2
     return 1
+}
+# xclip serves the marker from a process of its own, which must not hold the caller's output
+# open (a reader of it would wait for that process to end), and which may take the clipboard a
+# moment after xclip returns: the copy is asked for once the marker is there.
+copy_focused() {
+    printf '%s' "$clip_marker" | xclip -selection clipboard -i >/dev/null 2>&1
+    clipboard_holds marker >/dev/null || { echo "!! the clipboard never held the marker" >&2; return 1; }
+    xdotool key ctrl+a ctrl+c
+    clipboard_holds copy || { echo "!! nothing was copied from the focused field" >&2; return 1; }
 }
 # expect_focused NAME TEXT: the focused field, NAME, shows TEXT. An empty field copies nothing,
 # so it gets a 7 typed at its end, must then read "7", and loses the 7 again.
