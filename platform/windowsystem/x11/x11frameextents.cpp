@@ -187,6 +187,12 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
         // The manager handled the request before the map it was sent ahead of.
         if (m->window == window_ && m->event == window_ && !mapped_) {
             mapped_ = true;
+            if (pending_) {
+                QMetaObject::invokeMethod(
+                    this, [this, client = *pending_] { FrameExtents::place(client); },
+                    Qt::QueuedConnection);
+                pending_.reset();
+            }
             // Reports before the map echo what the program asked; the manager's own start here.
             latest_ = onServer();
             if (!known_ && !publishes_) {
@@ -228,7 +234,14 @@ void X11FrameExtents::place(const QRect& client) {
     // the place a window asks before its map for its frame's, puts the frame there too. Qt has
     // the client there until the manager reports it. Once the map is asked for, i3 reads a place
     // as the client's, whatever the gravity, as ICCCM's managers read Qt's static gravity.
+    // A manager behind on a loaded machine reads the gravity and the place when it takes the
+    // window, which may be after Qt has sent a later place with its static gravity: until then
+    // the window keeps the frame's place it was mapped with, and a later place waits.
     QWindow* handle = window()->windowHandle();
+    if (connection_ && handle && handle->isVisible() && framePlaced_ && !mapped_) {
+        pending_ = client;
+        return;
+    }
     if (!connection_ || !handle || handle->isVisible() || !known_ || margins_.isNull()) {
         FrameExtents::place(client);
         return;
@@ -236,6 +249,7 @@ void X11FrameExtents::place(const QRect& client) {
     const QRect frame(client.topLeft() - QPoint(margins_.left(), margins_.top()), client.size());
     window()->setGeometry(frame);  // so that the showing finds the window where it stands
     handle->setFramePosition(frame.topLeft());
+    framePlaced_ = true;
 }
 
 bool X11FrameExtents::asksFramePlace() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
@@ -78,6 +79,8 @@ private:
     bool known_ = false;
     bool waitedOut_ = false;
     bool publishes_ = false;
+    bool framePlaced_ = false;      // mapped asking for its frame's place
+    std::optional<QRect> pending_;  // a place asked for before the manager took the window
     QTimer wait_;
 };
 

@@ -9,9 +9,12 @@ was mapped ("mapped WxH").
 
 With --answer-after MS it answers the request for the frame, MS after it gets it and handling
 nothing meanwhile, as a manager busy at its own start does (metacity's first window on a loaded
-machine), and so publishes the frame.
+machine), and so publishes the frame. With --slow MS it handles each request to configure or map
+a window MS after it gets it, as a manager behind on a loaded machine does: the client's own
+events then come one by one, and it may change its hints before the map is handled. It prints
+where it first put each frame ("framed at X,Y").
 
-    tinywm.py --depth 24|32 [--answer-after MS]
+    tinywm.py --depth 24|32 [--answer-after MS] [--slow MS]
 """
 
 import argparse
@@ -28,6 +31,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--depth", type=int, choices=(24, 32), required=True)
     parser.add_argument("--answer-after", type=int, metavar="MS")
+    parser.add_argument("--slow", type=int, default=0, metavar="MS")
     args = parser.parse_args()
     d = display.Display()
     screen = d.screen()
@@ -58,6 +62,8 @@ def main():
         return x - left, y - top
     while True:
         e = d.next_event()
+        if args.slow and e.type in (X.MapRequest, X.ConfigureRequest):
+            time.sleep(args.slow / 1000)
         try:
             if (e.type == X.ClientMessage and e.client_type == request
                     and args.answer_after is not None):
@@ -68,6 +74,7 @@ def main():
                 g = e.window.get_geometry()
                 print(f"mapped {g.width}x{g.height}", flush=True)
                 x, y = corner(e.window, g.x, g.y)
+                print(f"framed at {x},{y}", flush=True)
                 frame = root.create_window(
                     x, y, g.width + left + right, g.height + top + bottom, 0,
                     args.depth, X.InputOutput, visual, colormap=colormap, border_pixel=0,

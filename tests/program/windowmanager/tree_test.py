@@ -5,9 +5,10 @@ when that window is opaque, and as none when it has an alpha channel (it may be 
 what it draws). Either way the window is centred by the frame counted and locked by it, and no
 control is cut off. With --answer-after MS the manager answers the request for the frame that
 late, handling nothing meanwhile: the program maps its window knowing the frame, at its locked
-size.
+size and final place. With --slow MS the manager handles each request to configure or map that
+late, as on a loaded machine: the frame is still first put at its final place.
 
-    tree_test.py --program PATH --depth 24|32 [--answer-after MS]
+    tree_test.py --program PATH --depth 24|32 [--answer-after MS] [--slow MS]
 """
 
 import argparse
@@ -65,8 +66,8 @@ def test(args, workdir):
         subprocess.run(["xrdb", "-nocpp", "-merge", "-"], input=f"Xft.dpi: {DPI}\n", text=True,
                        env=env, check=True, timeout=20)
         answer = [] if args.answer_after is None else ["--answer-after", str(args.answer_after)]
-        manager = subprocess.Popen([sys.executable, tinywm.__file__, "--depth", str(args.depth)]
-                                   + answer, env=env, stdout=subprocess.PIPE, text=True,
+        manager = subprocess.Popen([sys.executable, tinywm.__file__, "--depth", str(args.depth),
+                                    "--slow", str(args.slow)] + answer, env=env, stdout=subprocess.PIPE, text=True,
                                    start_new_session=True)
         procs.append(manager)
         if manager.stdout.readline().strip() != "tinywm ready":
@@ -93,6 +94,9 @@ def test(args, workdir):
             want = f"mapped {want_w}x{design.lock_client_height}"
             check(mapped == want, f"the answer {args.answer_after} ms late was awaited: {mapped}, "
                   f"by the lock {want}")
+            framed = manager.stdout.readline().strip()
+            check(framed == f"framed at {fg.x},{fg.y}",
+                  f"the frame first put at its final place {fg.x},{fg.y}: {framed}")
         check(cg.width == want_w and cg.height == design.lock_client_height,
               f"locked by the frame counted {counted}: client {cg.width}x{cg.height}, by the rule "
               f"{want_w}x{design.lock_client_height}")
@@ -121,6 +125,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--depth", type=int, choices=(24, 32), required=True)
     parser.add_argument("--answer-after", type=int, metavar="MS")
+    parser.add_argument("--slow", type=int, default=0, metavar="MS")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as workdir:
         try:
