@@ -50,7 +50,10 @@ def program_window(d):
         if top.get_attributes().map_state != 2:  # IsViewable
             continue
         client = find(top)
-        if client and client.get_attributes().map_state == 2:
+        # Still just below the root: a client listed there before the manager wrapped it may be
+        # found mapped inside its frame by now.
+        if (client and client.get_attributes().map_state == 2
+                and top.query_tree().parent == root):
             return client, top
     return None
 
