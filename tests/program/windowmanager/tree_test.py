@@ -70,7 +70,8 @@ def test(args, workdir):
                        env=env, check=True, timeout=20)
         answer = [] if args.answer_after is None else ["--answer-after", str(args.answer_after)]
         manager = subprocess.Popen([sys.executable, tinywm.__file__, "--depth", str(args.depth),
-                                    "--slow", str(args.slow)] + answer, env=env, stdout=subprocess.PIPE, text=True,
+                                    "--slow", str(args.slow)] + answer,
+                                   env=env, stdout=subprocess.PIPE, text=True,
                                    start_new_session=True)
         procs.append(manager)
         if manager.stdout.readline().strip() != "tinywm ready":
