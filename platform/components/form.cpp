@@ -30,7 +30,11 @@ void TForm::setFrameFollower(FrameFollower follower) {
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
-    constraints_.onChange = [this] { applyConstraints(); };
+    constraints_.onChange = [this] {
+        if (!gatheringLimits_) {
+            applyConstraints();
+        }
+    };
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         timers_[i].setSingleShot(true);
         connect(&timers_[i], &QTimer::timeout, this, [this, i] {
@@ -71,23 +75,29 @@ QSize TForm::frameExtra() const {
     return {f.left() + f.right(), f.top() + f.bottom()};
 }
 
-void TForm::applyConstraints() {
+TForm::Limits TForm::limits() const {
     const QSize extra = frameExtra();
     auto limit = [](int outer, int frame, int none) { return outer > 0 ? outer - frame : none; };
-    const int minW = limit(constraints_.minWidth(), extra.width(), 0);
-    const int minH = limit(constraints_.minHeight(), extra.height(), 0);
-    const int maxW = limit(constraints_.maxWidth(), extra.width(), QWIDGETSIZE_MAX);
-    const int maxH = limit(constraints_.maxHeight(), extra.height(), QWIDGETSIZE_MAX);
-    const QSize target(std::clamp(width(), minW, std::max(minW, maxW)),
-                       std::clamp(height(), minH, std::max(minH, maxH)));
+    const QSize least(limit(constraints_.minWidth(), extra.width(), 0),
+                      limit(constraints_.minHeight(), extra.height(), 0));
+    const QSize most(limit(constraints_.maxWidth(), extra.width(), QWIDGETSIZE_MAX),
+                     limit(constraints_.maxHeight(), extra.height(), QWIDGETSIZE_MAX));
+    const QSize target(
+        std::clamp(width(), least.width(), std::max(least.width(), most.width())),
+        std::clamp(height(), least.height(), std::max(least.height(), most.height())));
+    return {least, most, target};
+}
+
+void TForm::applyConstraints() {
+    const Limits l = limits();
     if (borderStyle_ == bsSingle) {
         // A fixed frame cannot be sized by dragging: the size moves only when the program moves it.
-        setFixedSize(target);
+        setFixedSize(l.target);
         return;
     }
-    setMinimumSize(minW, minH);
-    setMaximumSize(maxW, maxH);
-    resize(target);
+    setMinimumSize(l.least);
+    setMaximumSize(l.most);
+    resize(l.target);
 }
 
 bool TForm::event(QEvent* e) {
@@ -173,10 +183,17 @@ void TForm::perform(const kelvo::Placement::Actions& a) {
         frame_->takeBackStretch();
     }
     if (a.place) {
-        if (frame_) {
-            frame_->place(*a.place);
+        if (limitsGathered_) {
+            // The lock's size comes with this place: the limits let both through at once, then
+            // hold the window to its size.
+            limitsGathered_ = false;
+            setMaximumSize(maximumSize().expandedTo(a.place->size()));
+            setMinimumSize(minimumSize().boundedTo(a.place->size()));
+            place(*a.place);
+            applyConstraints();
+            followManager();
         } else {
-            setGeometry(*a.place);
+            place(*a.place);
         }
     }
     if (a.insist && frame_) {
@@ -192,12 +209,30 @@ void TForm::perform(const kelvo::Placement::Actions& a) {
         holdUpdates(*a.hold);
     }
     if (a.activate) {
+        // The activation sets the lock's limits one at a time. They are gathered and applied
+        // with the place the lock brings, so that the manager is asked once to move and resize
+        // the window, not once for each (fluxbox draws its frame anew for every request).
+        gatheringLimits_ = true;
         emit activated();
+        gatheringLimits_ = false;
+        limitsGathered_ = true;
         Event locked;
         locked.kind = Event::Kind::Locked;
-        locked.size = size();
+        locked.size = limits().target;
         feed(locked);
+        if (limitsGathered_) {  // the lock placed nothing
+            limitsGathered_ = false;
+            applyConstraints();
+        }
         feedReport();
+    }
+}
+
+void TForm::place(const QRect& client) {
+    if (frame_) {
+        frame_->place(client);
+    } else {
+        setGeometry(client);
     }
 }
 

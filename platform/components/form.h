@@ -79,7 +79,16 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The client's least and most size the constraints allow in the present frame, and the size
+    // they make of the present one.
+    struct Limits {
+        QSize least;
+        QSize most;
+        QSize target;
+    };
+    Limits limits() const;
     void applyConstraints();
+    void place(const QRect& client);
     void feed(const kelvo::Placement::Event& e);
     void perform(const kelvo::Placement::Actions& a);
     kelvo::Placement::Event frameNews() const;
@@ -99,6 +108,8 @@ private:
     bool focusGiven_ = false;
     bool exposeHeld_ = false;
     bool placedTold_ = false;
+    bool gatheringLimits_ = false;  // the activation is setting the lock's limits
+    bool limitsGathered_ = false;   // set, but not applied yet
     kelvo::FrameExtents* frame_ = nullptr;
     kelvo::Placement placement_;
     std::array<QTimer, 3> timers_;

@@ -245,9 +245,9 @@ Placement::Actions Placement::frameStated(const Event& e) {
         return a;
     }
     if (stage_ == Stage::Placing && !locked()) {
+        // The lock places the window, at its new size too.
         if (centred_ && m != centredBy_) {
             centre();
-            a.place = placed();
         }
         a.activate = true;
         return a;

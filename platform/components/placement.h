@@ -23,7 +23,8 @@ namespace kelvo {
 // event (stage)              condition                        actions, next stage
 // show (Hidden)              -                                hold; centre by the frame; Placing
 //                            frame not Unknown                + first activation (the lock)
-// frame (Placing)            not locked                       centre again by it; the lock
+// frame (Placing)            not locked                       centre again by it; the lock,
+//                                                             which places
 //                            locked, another frame            limits again; centre again
 // frame (Shown)              another frame                    limits again (the outer size stays)
 // frame (Placing, Shown)     first word, locked after a wait  lock anew, centre again; once

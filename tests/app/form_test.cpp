@@ -45,6 +45,20 @@ struct PaintSizes : QObject {
     }
 };
 
+// Records each place and size the window takes, as a window manager would be asked for them.
+struct GeometrySteps : QObject {
+    explicit GeometrySteps(QWidget* window) : window(window) { window->installEventFilter(this); }
+    QWidget* window;
+    std::vector<QRect> steps;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+            (steps.empty() || steps.back() != window->geometry())) {
+            steps.push_back(window->geometry());
+        }
+        return false;
+    }
+};
+
 // Stands for a window manager that never activates the window.
 struct NoActivation : QObject {
     bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
@@ -120,12 +134,15 @@ TEST_F(LateFrame, TheLockAndThePaintWaitForTheFrame) {
     EXPECT_EQ(QApplication::focusWidget(), window.controls().MessageLength);
     EXPECT_EQ(window.controls().MessageLength->selectedText(), QString("15"));
     const QMargins frame(1, 20, 1, 1);  // left, top, right, bottom
+    GeometrySteps steps(&window);
     ManagerFrame::latest->publish(frame);
     ASSERT_TRUE(paints.waitForOne());
     // Centred by the frame as stated, then locked by it: 348 outer, the height by the frame.
     EXPECT_EQ(window.geometry().topLeft(), centredClient(frame));
     EXPECT_EQ(window.width(), 348 - 2);
     EXPECT_EQ(window.height(), 248 + 32 + 47 + 10);
+    // Moved and resized at once, as the manager is asked to, not a step at a time.
+    EXPECT_EQ(steps.steps, std::vector<QRect>{window.geometry()});
     EXPECT_EQ(window.Constraints().maxHeight(), 21 + 337);
     for (const QSize& s : paints.sizes) {
         EXPECT_EQ(s, window.size());

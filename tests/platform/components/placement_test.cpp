@@ -185,10 +185,12 @@ TEST(Placement, AFrameSaidAfterTheMapLocksThenAndPaintsAfter) {
     r.feedLines({"timeout confirm", "geometry 499 376 281 271"});
     EXPECT_EQ(r.paints, 0);
     const QMargins f(4, 23, 4, 4);
+    const int placesBefore = r.places;
     r.feed(frameOf(f));
     EXPECT_EQ(r.activations, 1);
     const QRect placed(Replay::centred({281, 271}, f), QSize(277, 277));
     EXPECT_EQ(r.lastPlace, placed);
+    EXPECT_EQ(r.places - placesBefore, 1) << "moved, then resized: the manager asked twice";
     r.feedLine("timeout confirm");  // the manager never reports the place: painted anyway
     EXPECT_EQ(r.paints, 1);
     EXPECT_EQ(r.paintedAt, placed);
