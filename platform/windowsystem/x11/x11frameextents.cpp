@@ -117,8 +117,11 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
     // mapped knowing its frame (fluxbox lists the request but never answers; kwin lists only the
     // extents).
     if (lists(supported.get(), atoms[kRequest]) || !publishes_) {
+        const auto unmarked = xcb_get_geometry(c, window_);
         setBorder(kMarkBorder);
-        const bool answered = awaitAnswer();
+        const Reply<xcb_get_geometry_reply_t> before(xcb_get_geometry_reply(c, unmarked, nullptr),
+                                                     &std::free);
+        const bool answered = before && awaitAnswer(*before);
         setBorder(0);  // sent before the map, so the manager maps the window as Qt made it
         if (answered) {
             return;
@@ -134,7 +137,7 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
     // Otherwise a manager that said nothing by the time it maps the window says nothing.
 }
 
-bool X11FrameExtents::awaitAnswer() {
+bool X11FrameExtents::awaitAnswer(const xcb_get_geometry_reply_t& before) {
     QElapsedTimer waited;
     waited.start();
     while (true) {
@@ -146,8 +149,13 @@ bool X11FrameExtents::awaitAnswer() {
         }
         const Reply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(connection_, geometryCookie, nullptr), &std::free);
-        if ((geometry && geometry->border_width == kMarkBorder) ||
-            waited.elapsed() >= kAnswerWaitMs) {
+        // Handled: the border passed on, or the window configured otherwise in its stead (weston
+        // puts a window it has not mapped yet at its own place, with no border).
+        const bool handled =
+            geometry && (geometry->border_width == kMarkBorder || geometry->x != before.x ||
+                         geometry->y != before.y || geometry->width != before.width ||
+                         geometry->height != before.height);
+        if (handled || waited.elapsed() >= kAnswerWaitMs) {
             return false;
         }
         QThread::usleep(kAnswerPollUs);

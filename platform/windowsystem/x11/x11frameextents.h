@@ -9,6 +9,7 @@
 #include "platform/windowsystem/frameextents.h"
 
 struct xcb_connection_t;
+struct xcb_get_geometry_reply_t;
 
 namespace kelvo {
 
@@ -42,12 +43,13 @@ public:
     // often it looks. One answers within a millisecond or two on an idle machine, but metacity's
     // first window on a loaded one has waited over 40 ms. Waiting costs no time on screen: the
     // manager maps the window only after handling the request, in turn. The bound is for a
-    // manager that never passes the border change on.
+    // manager that neither passes the border change on nor configures the window otherwise.
     static constexpr int kAnswerWaitMs = 500;
     static constexpr unsigned long kAnswerPollUs = 500;
     // The border the unmapped window takes for a moment after the request: a configure the
-    // manager passes on in turn, so that once the server has it the manager has handled the
-    // request, answering or not (fluxbox and weston never answer).
+    // manager passes on in turn, or answers with one of its own (weston), so that once the
+    // server has either the manager has handled the request, answering or not (fluxbox and
+    // weston never answer).
     static constexpr uint32_t kMarkBorder = 1;
     // A frame window of this depth has an alpha channel.
     static constexpr int kAlphaDepth = 32;
@@ -59,7 +61,7 @@ public:
 
 private:
     bool readExtents();
-    bool awaitAnswer();
+    bool awaitAnswer(const xcb_get_geometry_reply_t& before);
     void setBorder(uint32_t width);
     QMargins fromTree() const;
     QRect onServer() const;
