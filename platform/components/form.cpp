@@ -270,6 +270,11 @@ void TForm::showEvent(QShowEvent* e) {
         frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtentsFactory::follow(this);
         connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
         connect(frame_, &kelvo::FrameExtents::moved, this, &TForm::feedReport);
+        connect(frame_, &kelvo::FrameExtents::answered, this, [this] {
+            Event answered;
+            answered.kind = Event::Kind::Answered;
+            feed(answered);
+        });
         connect(frame_, &kelvo::FrameExtents::stretched, this, [this] {
             Event stretch;
             stretch.kind = Event::Kind::Stretch;

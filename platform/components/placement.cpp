@@ -12,8 +12,8 @@ QSize extra(const QMargins& m) {
     return {m.left() + m.right(), m.top() + m.bottom()};
 }
 
-constexpr std::array<const char*, 7> kKindNames{"show",     "frame",   "locked", "reported",
-                                                "geometry", "stretch", "timeout"};
+constexpr std::array<const char*, 8> kKindNames{"show",     "frame",   "locked",  "reported",
+                                                "geometry", "stretch", "timeout", "answered"};
 constexpr std::array<const char*, 3> kFrameNames{"unknown", "known", "none"};
 constexpr std::array<const char*, 3> kTimerNames{"confirm", "restore", "settle"};
 
@@ -98,6 +98,7 @@ std::string Placement::Event::text() const {
             }
             break;
         case Kind::Stretch:
+        case Kind::Answered:
             break;
         case Kind::Timeout:
             out << ' ' << kTimerNames[static_cast<int>(timer)];
@@ -151,6 +152,7 @@ std::optional<Placement::Event> Placement::Event::parse(std::string_view line) {
             e.flag = (in >> word) && word == "stretched";
             break;
         case Kind::Stretch:
+        case Kind::Answered:
             break;
         case Kind::Timeout: {
             ok = static_cast<bool>(in >> word);
@@ -185,6 +187,8 @@ Placement::Actions Placement::handle(const Event& e) {
         }
         case Event::Kind::Timeout:
             return timeout(e.timer);
+        case Event::Kind::Answered:
+            return answered();
     }
     return {};
 }
@@ -411,6 +415,11 @@ Placement::Actions Placement::timeout(Timer timer) {
             break;
     }
     return a;
+}
+
+Placement::Actions Placement::answered() {
+    // As the confirm wait: a word before the lock is the lock's to forget.
+    return timeout(Timer::Confirm);
 }
 
 }  // namespace kelvo

@@ -32,6 +32,9 @@ namespace kelvo {
 // reported (Placing)         not where placed                 insist, at most kInsistTimes
 //                            off by the frame's corner        insist on the frame's place
 // reported/confirm (Placing) where placed, or waited enough   paint; Shown
+// answered (Placing)         -                                as the confirm wait over: the
+//                                                             manager has handled the place
+//                                                             asked, and its report stands
 // geometry (Placing)         forced size or stretched         place again; unstretch
 // geometry (Shown)           same size, another place         kept once settled (operator)
 //                            forced size or stretched         hold; unstretch; place back;
@@ -61,7 +64,7 @@ public:
     static int duration(Timer timer);
 
     struct Event {
-        enum class Kind { Show, Frame, Locked, Reported, Geometry, Stretch, Timeout };
+        enum class Kind { Show, Frame, Locked, Reported, Geometry, Stretch, Timeout, Answered };
         Kind kind = Kind::Show;
         QRect rect;  // Show: the screen; Reported, Geometry: the client
         QSize size;  // Show: the client; Locked: the locked client
@@ -102,6 +105,7 @@ private:
     Actions reported(const QRect& client);
     Actions geometry(const QRect& client, bool stretched);
     Actions timeout(Timer timer);
+    Actions answered();
     void centre();
     void tryPaint(Actions& a);
     QSize client() const;

@@ -40,6 +40,8 @@ signals:
     void changed();
     // The manager reported another place or size.
     void moved();
+    // The manager has handled the last place asked, granted or not: what it reported stands.
+    void answered();
     // The window system was asked to maximise the window or make it full screen.
     void stretched();
 

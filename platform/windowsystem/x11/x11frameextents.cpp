@@ -21,10 +21,10 @@ namespace {
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-enum Atom { kSupported, kCheck, kExtents, kRequest, kAtoms };
-constexpr std::array<const char*, kAtoms> kAtomNames{"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK",
-                                                     "_NET_FRAME_EXTENTS",
-                                                     "_NET_REQUEST_FRAME_EXTENTS"};
+enum Atom { kSupported, kCheck, kExtents, kRequest, kAllowCommits, kAtoms };
+constexpr std::array<const char*, kAtoms> kAtomNames{
+    "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_FRAME_EXTENTS",
+    "_NET_REQUEST_FRAME_EXTENTS", "_XWAYLAND_ALLOW_COMMITS"};
 
 Reply<xcb_get_property_reply_t> reply(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
     return {xcb_get_property_reply(c, cookie, nullptr), &std::free};
@@ -72,8 +72,10 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
     // Every question is sent before any answer is read: two round trips in all.
     std::array<xcb_intern_atom_cookie_t, kAtoms> atomCookies{};
     for (int i = 0; i < kAtoms; ++i) {
-        atomCookies[i] =
-            xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+        // Xwayland's own atom exists only where Xwayland runs.
+        const uint8_t onlyIfExists = i == kAllowCommits;
+        atomCookies[i] = xcb_intern_atom(
+            c, onlyIfExists, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
     }
     std::array<xcb_atom_t, kAtoms> atoms{};
     for (int i = 0; i < kAtoms; ++i) {
@@ -82,6 +84,7 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
         atoms[i] = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
     extentsAtom_ = atoms[kExtents];
+    commitsAtom_ = atoms[kAllowCommits];
     const auto checkCookie = xcb_get_property(c, 0, root, atoms[kCheck], XCB_ATOM_WINDOW, 0, 1);
     const auto supportedCookie =
         xcb_get_property(c, 0, root, atoms[kSupported], XCB_ATOM_ATOM, 0, 4096);
@@ -197,13 +200,20 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
             mapped_ = true;
             if (pending_) {
                 QMetaObject::invokeMethod(
-                    this, [this, client = *pending_] { FrameExtents::place(client); },
-                    Qt::QueuedConnection);
+                    this, [this, client = *pending_] { place(client); }, Qt::QueuedConnection);
                 pending_.reset();
+            }
+            const bool fromTreeNow = !known_ && !publishes_;
+            if (fromTreeNow || commitsAtom_ != XCB_ATOM_NONE) {
+                wrapper_ = findWrapper();
+            }
+            if (wrapper_ != 0 && commitsAtom_ != XCB_ATOM_NONE) {
+                const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(connection_, wrapper_, XCB_CW_EVENT_MASK, &mask);
             }
             // Reports before the map echo what the program asked; the manager's own start here.
             latest_ = onServer();
-            if (!known_ && !publishes_) {
+            if (fromTreeNow) {
                 settle(fromTree());
             }
             reportIfMapped();
@@ -212,6 +222,9 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
         const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
         if (p->window == window_ && p->atom == extentsAtom_ && p->state == XCB_PROPERTY_NEW_VALUE) {
             readExtents();
+        } else if (p->window == wrapper_ && p->atom == commitsAtom_ && answerMark_ &&
+                   static_cast<int32_t>(e->full_sequence - *answerMark_) >= 0) {
+            commitsChanged();
         }
     }
     return false;  // Qt reads the property change too
@@ -232,7 +245,7 @@ void X11FrameExtents::insist(const QRect& client) {
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                              XCB_CONFIG_WINDOW_HEIGHT,
                          values);
-    xcb_flush(connection_);
+    markRequest();
 }
 
 void X11FrameExtents::place(const QRect& client) {
@@ -252,6 +265,9 @@ void X11FrameExtents::place(const QRect& client) {
     }
     if (!connection_ || !handle || handle->isVisible() || !known_ || margins_.isNull()) {
         FrameExtents::place(client);
+        if (connection_ && mapped_) {
+            markRequest();
+        }
         return;
     }
     const QRect frame(client.topLeft() - QPoint(margins_.left(), margins_.top()), client.size());
@@ -288,6 +304,45 @@ QRect X11FrameExtents::onServer() const {
 
 void X11FrameExtents::placed() {
     following_ = false;  // each report costs two round trips to the server: no more of them
+    answerMark_.reset();
+}
+
+void X11FrameExtents::markRequest() {
+    // Events the server makes after this request carry its number or a later one, and so come
+    // after the manager was given the place just asked.
+    if (following_ && wrapper_ != 0 && commitsAtom_ != XCB_ATOM_NONE) {
+        answerMark_ = xcb_no_operation(connection_).sequence;
+        commitsChanges_ = 0;
+        ++marks_;
+    }
+    xcb_flush(connection_);
+}
+
+void X11FrameExtents::commitsChanged() {
+    // A manager under Xwayland holds the window's drawing while it handles a request for it and
+    // lets it through once done, answering a place it refuses with nothing else (weston). Held and
+    // let go since the place was asked: the manager has handled it. Counted by changes, as the
+    // value read may already be a later one; the first may end the hold of an earlier request.
+    if (++commitsChanges_ < 2) {
+        return;
+    }
+    const auto r = reply(connection_, xcb_get_property(connection_, 0, wrapper_, commitsAtom_,
+                                                       XCB_ATOM_CARDINAL, 0, 1));
+    const bool allowed = !r || xcb_get_property_value_length(r.get()) != 4 ||
+                         *static_cast<const uint32_t*>(xcb_get_property_value(r.get())) != 0;
+    if (!allowed) {
+        return;
+    }
+    answerMark_.reset();
+    // After the reports already on their way, and only if no place was asked meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this, mark = marks_] {
+            if (mark == marks_) {
+                emit answered();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void X11FrameExtents::reportIfMapped() {
@@ -310,31 +365,36 @@ bool X11FrameExtents::readExtents() {
     return true;
 }
 
-QMargins X11FrameExtents::fromTree() const {
-    // The window the manager put the client in, just below the root, and where the client
-    // stands inside it.
+uint32_t X11FrameExtents::findWrapper() const {
+    // The window the manager put the client in, just below the root.
     xcb_connection_t* c = connection_;
     xcb_window_t wrapper = window_;
     for (int depth = 0; depth < kTreeDepth; ++depth) {
         const Reply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(c, xcb_query_tree(c, wrapper), nullptr), &std::free);
         if (!tree || tree->parent == XCB_WINDOW_NONE) {
-            return {};
+            return 0;
         }
         if (tree->parent == tree->root) {
             break;
         }
         wrapper = tree->parent;
     }
-    if (wrapper == window_) {
-        return {};  // not framed
+    return wrapper == window_ ? 0 : wrapper;  // none where not framed
+}
+
+QMargins X11FrameExtents::fromTree() const {
+    // The window the manager put the client in, and where the client stands inside it.
+    xcb_connection_t* c = connection_;
+    if (wrapper_ == 0) {
+        return {};
     }
     const Reply<xcb_get_geometry_reply_t> outer(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, wrapper), nullptr), &std::free);
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, wrapper_), nullptr), &std::free);
     const Reply<xcb_get_geometry_reply_t> inner(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, window_), nullptr), &std::free);
     const Reply<xcb_translate_coordinates_reply_t> at(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window_, wrapper, 0, 0),
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window_, wrapper_, 0, 0),
                                         nullptr),
         &std::free);
     // A frame with an alpha channel may be larger than what it draws (weston's 32 px of

@@ -18,7 +18,8 @@ namespace kelvo {
 // (_NET_REQUEST_FRAME_EXTENTS), and one that can answer is given a moment to; later words are
 // read as they come. Where the manager says nothing, the window it wrapped the client in tells,
 // unless that window has an alpha channel and so may be larger than what it draws. The
-// manager's reports of the client's place count from the map on.
+// manager's reports of the client's place count from the map on, and under Xwayland also its
+// word that it has handled a place asked: the window's drawing held and let go again after it.
 class X11FrameExtents : public FrameExtents, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -63,16 +64,21 @@ private:
     bool readExtents();
     bool awaitAnswer(const xcb_get_geometry_reply_t& before);
     void setBorder(uint32_t width);
+    uint32_t findWrapper() const;
     QMargins fromTree() const;
     QRect onServer() const;
     // Whether the window declares north-west gravity: a place it asks for is its frame's.
     bool asksFramePlace() const;
     void reportIfMapped();
     void settle(const QMargins& frame, bool waitedOut = false);
+    void markRequest();
+    void commitsChanged();
 
     xcb_connection_t* connection_ = nullptr;
     uint32_t window_ = 0;
     uint32_t extentsAtom_ = 0;
+    uint32_t commitsAtom_ = 0;
+    uint32_t wrapper_ = 0;  // the window the manager put the client in, from the map on
     QMargins margins_;
     QRect latest_;
     QRect reported_;  // none until the manager has mapped the window
@@ -81,8 +87,11 @@ private:
     bool known_ = false;
     bool waitedOut_ = false;
     bool publishes_ = false;
-    bool framePlaced_ = false;      // mapped asking for its frame's place
-    std::optional<QRect> pending_;  // a place asked for before the manager took the window
+    bool framePlaced_ = false;            // mapped asking for its frame's place
+    std::optional<QRect> pending_;        // a place asked for before the manager took the window
+    std::optional<uint32_t> answerMark_;  // the request after the last place asked, while placing
+    int commitsChanges_ = 0;              // of the frame's drawing hold, since that request
+    int marks_ = 0;
     QTimer wait_;
 };
 

@@ -146,7 +146,8 @@ TEST(PlacementEvent, ReadsBackWhatItWrites) {
                                          "reported -3 5 281 277",
                                          "geometry 0 0 1280 985 stretched",
                                          "stretch",
-                                         "timeout settle"};
+                                         "timeout settle",
+                                         "answered"};
     for (const std::string& line : lines) {
         const std::optional<Event> e = Event::parse(line);
         ASSERT_TRUE(e) << line;
@@ -306,6 +307,26 @@ TEST(Placement, AManagerThatTookTheClientsPlaceForTheFramesIsToldTheFrames) {
     EXPECT_EQ(r.lastInsist, placed.translated(-2, -18));
     EXPECT_EQ(r.paints, 0);
     r.feed(reportedAt(placed));
+    EXPECT_EQ(r.paints, 1);
+}
+
+// A manager that keeps its own place and says when it has handled a request (under Xwayland):
+// painted once it has handled the lock's, where it keeps the window, with no wait for a report
+// that never comes; its word on an earlier request paints nothing.
+TEST(Placement, AManagerThatSaysItHandledThePlacePaintsWhereItKeepsTheWindow) {
+    Replay r = atDesign();
+    r.feedLines({show("unknown"), "answered", "reported 38 59 281 271", "answered"});
+    EXPECT_EQ(r.activations, 0);
+    EXPECT_EQ(r.paints, 0) << "painted before the lock";
+    r.feedLine("frame known 0 0 0 0");
+    ASSERT_EQ(r.activations, 1);
+    r.feedLine("reported 38 59 285 277");
+    EXPECT_EQ(r.insists, 1);
+    EXPECT_EQ(r.paints, 0) << "painted before the manager had handled the lock's place";
+    r.feedLine("answered");
+    EXPECT_EQ(r.paints, 1);
+    EXPECT_EQ(r.paintedAt, QRect(38, 59, 285, 277));
+    r.feedLine("answered");
     EXPECT_EQ(r.paints, 1);
 }
 

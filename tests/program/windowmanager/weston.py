@@ -102,6 +102,10 @@ class WestonManager:
     frames_before_map = False
     # Its manager has no minimise: a request to iconify (WM_CHANGE_STATE) leaves the window be.
     minimises = False
+    # It holds the window's drawing while it handles a request for it (_XWAYLAND_ALLOW_COMMITS on
+    # the frame) and answers a place it refuses with nothing else: letting the drawing go again
+    # is its word that the place was handled.
+    says_handled = True
 
     def tools(self):
         return ["weston", "Xwayland", "unshare", "xrdb"]

@@ -328,6 +328,10 @@ def one_start(args, dt, design, manager, n, full):
     wait_for("the first activation", lambda: active(dt) == wid)
     if not check(painted_at is not None, tag + "the window is painted"):
         return
+    if n == 0 and getattr(manager, "says_handled", False):
+        told = [line.split(" #")[0] for line in placement_told(dt)]
+        check("answered" in told, tag + f"{manager.name} says when it has handled the place asked, "
+              f"and the window's placement hears it: {told}")
     after = [s for s in samples if s[0] >= painted_at]
     # Ordered by their text: a frame not yet published (None) sorts beside one published.
     shapes = sorted(set((s[1], s[2]) for s in after), key=repr)
