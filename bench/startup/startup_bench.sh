@@ -19,6 +19,9 @@
 #   --desktop NAME   set XDG_CURRENT_DESKTOP, e.g. GNOME: Qt then picks that desktop's theme
 #   --manager CMD    run a window manager first, a shell command, e.g. openbox or
 #                    'xfsettingsd --no-daemon & exec xfwm4' (mapped is then the frame's map)
+#   --weston         run both under XWayland, weston (nested on the Xvfb) their manager; the
+#                    bench then runs in a mount and network namespace of its own (unshare: as
+#                    root, or with user namespaces), as XWayland takes the first free display
 #   --no-dbus        no session bus (default: a private one, as on a desktop)
 #   --tsv FILE       append one row per measured run
 #   -q               no line per run
@@ -28,7 +31,8 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/common.sh"
 
 rounds=10 warmup=1 xft_dpi='' baseline='' rss_delay=1 settle_gap=100 screen=1280x1024x24
-dbus=1 tsv='' quiet=0 desktop='' manager=''
+dbus=1 tsv='' quiet=0 desktop='' manager='' weston=0
+args=("$@") origin=$PWD self=$(abspath "$0")
 while [ $# -gt 0 ]; do
     case $1 in
         -n) rounds=${2:?}; shift 2 ;;
@@ -41,6 +45,7 @@ while [ $# -gt 0 ]; do
         --no-dbus) dbus=0; shift ;;
         --desktop) desktop=${2:?}; shift 2 ;;
         --manager) manager=${2:?}; shift 2 ;;
+        --weston) weston=1; shift ;;
         --tsv) tsv=$(abspath "${2:?}"); shift 2 ;;
         -q) quiet=1; shift ;;
         -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -49,6 +54,7 @@ while [ $# -gt 0 ]; do
         *) break ;;
     esac
 done
+[ "$weston" = 0 ] || [ -z "$manager" ] || die "--weston is a manager of its own: not with --manager"
 for v in "$rounds" "$warmup"; do [[ $v =~ ^[0-9]+$ ]] || die "-n and -w take whole numbers"; done
 [ "$rounds" -ge 1 ] || die "-n must be at least 1"
 program=()
@@ -62,6 +68,16 @@ source scripts/buildfolder.sh
 source scripts/session.sh
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb x11-xserver-utils dbus-daemon libx11-dev \
     libxdamage-dev
+if [ "$weston" = 1 ] && [ -z "${KELVO_BENCH_NAMESPACE:-}" ]; then
+    ensure_packages weston xwayland util-linux
+    # A fresh /tmp/.X11-unix and no other server's abstract socket: XWayland's display is its own.
+    user=()
+    [ "$(id -u)" = 0 ] || user=(--user --map-root-user)
+    cd "$origin"
+    exec env KELVO_BENCH_NAMESPACE=1 unshare "${user[@]}" --mount --net --propagation private \
+        sh -c 'mkdir -p /tmp/.X11-unix && mount -t tmpfs -o mode=1777 kelvo-x11 /tmp/.X11-unix &&
+            exec "$@"' sh "$self" "${args[@]}"
+fi
 
 helpers=build/startup-bench
 configure_build bench/startup "$helpers" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -101,6 +117,29 @@ if [ -n "$manager" ]; then
     done
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || die "the manager did not start"
     sleep 1 # it finishes setting up a moment after it announces itself
+fi
+if [ "$weston" = 1 ]; then
+    setsid weston --backend=x11-backend.so --use-pixman \
+        --no-config --socket=kelvo-bench --idle-time=0 --width=1280 --height=1024 --xwayland \
+        >"$tmp/manager.log" 2>&1 &
+    manager_pid=$!
+    trap 'kill -- -"$manager_pid" 2>/dev/null; stop_private_session' EXIT
+    xwayland=''
+    for _ in $(seq 200); do
+        [[ $(cat "$tmp/manager.log") =~ xserver\ listening\ on\ display\ (:[0-9]+) ]] &&
+            xwayland=${BASH_REMATCH[1]} && break
+        sleep 0.05
+    done
+    [ -n "$xwayland" ] || die "weston did not start: $(tail -3 "$tmp/manager.log")"
+    resources=$(xrdb -query)
+    export DISPLAY=$xwayland # XWayland starts at its first client, and its manager with it
+    [ -z "$resources" ] || xrdb -nocpp -merge - <<<"$resources"
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || die "weston's manager did not start"
+    manager=weston
 fi
 
 kv() { # kv KEY LINE -> the value of KEY=value
