@@ -418,7 +418,12 @@ Placement::Actions Placement::timeout(Timer timer) {
 }
 
 Placement::Actions Placement::answered() {
-    // As the confirm wait: a word before the lock is the lock's to forget.
+    // A manager may keep its own place (weston), never the size asked: until it reports that
+    // size, the word may be about something else (weston holds the drawing for its own repaints
+    // too). A word before the lock is the lock's to forget, as the confirm wait is.
+    if (!report_ || report_->size() != client()) {
+        return {};
+    }
     return timeout(Timer::Confirm);
 }
 

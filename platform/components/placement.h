@@ -32,7 +32,7 @@ namespace kelvo {
 // reported (Placing)         not where placed                 insist, at most kInsistTimes
 //                            off by the frame's corner        insist on the frame's place
 // reported/confirm (Placing) where placed, or waited enough   paint; Shown
-// answered (Placing)         -                                as the confirm wait over: the
+// answered (Placing)         reported at the size asked       as the confirm wait over: the
 //                                                             manager has handled the place
 //                                                             asked, and its report stands
 // geometry (Placing)         forced size or stretched         place again; unstretch
