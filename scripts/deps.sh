@@ -2,6 +2,9 @@
 # Sourced by the run and test scripts: installs the Debian packages that are missing.
 # ensure_packages [--no-install-recommends] PKG... installs only what dpkg does not already have;
 # the option keeps out what the packages only recommend (a whole desktop, for some managers).
+# With KELVO_NO_INSTALL=1 (the test command's steps, after its set-up, and every CTest test) it
+# changes nothing: it names what is missing and fails. It returns its failure, so that a caller
+# can still say what it was doing.
 
 ensure_packages() {
     local missing=() options=()
@@ -18,26 +21,40 @@ ensure_packages() {
     if [ ${#missing[@]} -eq 0 ]; then
         return 0
     fi
-    echo ">> installing Debian packages: ${missing[*]}"
-    # sudo keeps no environment, so apt-get is told through env.
-    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
-    if [ "$(id -u)" -ne 0 ]; then
-        if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-            apt=(sudo "${apt[@]}")
-        else
-            echo "!! cannot install packages: not root and no password-less sudo. Run:" >&2
-            echo "   sudo apt-get install -y ${options[*]} ${missing[*]}" >&2
-            exit 1
-        fi
+    if [ "${KELVO_NO_INSTALL:-0}" = 1 ]; then
+        echo "!! missing Debian packages, which only the set-up installs: ${missing[*]}" >&2
+        return 1
     fi
+    echo ">> installing Debian packages: ${missing[*]}"
+    local apt
+    apt_command apt install -y "${options[@]}" "${missing[@]}" || return 1
     # The package lists of a fresh machine are empty or old.
-    apt_locked "${apt[@]}" update -qq || exit 1
-    apt_locked "${apt[@]}" install -y -qq "${options[@]}" "${missing[@]}" || exit 1
+    apt_locked "${apt[@]}" update -qq || return 1
+    apt_locked "${apt[@]}" install -y -qq "${options[@]}" "${missing[@]}"
+}
+
+# apt_command NAME [ARG...]: sets the array NAME to the apt-get to run, as root or through password-less
+# sudo, speaking English whatever the caller's language (apt_locked reads its messages), or says
+# the command to run by hand (apt-get ARG...) and fails.
+apt_command() {
+    local -n command_=$1
+    # sudo keeps no environment, so apt-get is told through env.
+    command_=(env DEBIAN_FRONTEND=noninteractive LC_ALL=C LANGUAGE= apt-get)
+    [ "$(id -u)" -eq 0 ] && return 0
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        command_=(sudo "${command_[@]}")
+        return 0
+    fi
+    echo "!! cannot change the system's packages: not root and no password-less sudo. Run:" >&2
+    echo "   sudo apt-get ${*:2}" >&2
+    return 1
 }
 
 # apt_locked APT-GET... runs apt-get and, while another program holds the package manager's lock
 # (unattended upgrades on a freshly booted machine), waits for it and tries again, for at most
-# KELVO_APT_WAIT seconds (900): apt-get itself gives up on a held lock at once.
+# KELVO_APT_WAIT seconds (900): apt-get itself gives up on a held lock at once. Its messages are
+# read in English (apt_command runs it so); a lock still held at the end returns APT_STILL_LOCKED.
+APT_STILL_LOCKED=75
 apt_locked() {
     local limit=${KELVO_APT_WAIT:-900} pause=${KELVO_APT_PAUSE:-10} waited=0 status log
     log=$(mktemp)
@@ -51,6 +68,7 @@ apt_locked() {
         if [ "$waited" -ge "$limit" ]; then
             echo "!! the package manager stayed locked by another program for $limit s" \
                 "(KELVO_APT_WAIT sets how long to wait)" >&2
+            status=$APT_STILL_LOCKED
             break
         fi
         echo ">> waiting for the package manager: another program holds its lock" \
@@ -70,9 +88,43 @@ ensure_locale() {
         return 0
     fi
     echo ">> generating the $name locale"
-    as_root sed -i "s/^# *\($name UTF-8\)/\1/" /etc/locale.gen
-    grep -q "^$name UTF-8" /etc/locale.gen || echo "$name UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    as_root sed -i "s/^# *\($name UTF-8\)/\1/" /etc/locale.gen || return 1
+    if ! grep -q "^$name UTF-8" /etc/locale.gen; then
+        echo "$name UTF-8" | as_root tee -a /etc/locale.gen >/dev/null || return 1
+    fi
     as_root locale-gen >/dev/null
+}
+
+# ensure_source_package PACKAGE=VERSION: apt knows Debian's source packages, so that `apt-get
+# source` fetches PACKAGE (Qt for Windows is built from Debian's own Qt source); set-up only.
+ensure_source_package() {
+    apt-get source --print-uris "$1" >/dev/null 2>&1 && return 0
+    local list=/etc/apt/sources.list.d/kelvo-deb-src.sources apt status=0
+    if [ "${KELVO_NO_INSTALL:-0}" = 1 ]; then
+        echo "!! apt knows no source of $1, and only the set-up adds Debian's sources ($list)" >&2
+        return 1
+    fi
+    apt_command apt update || return 1
+    echo ">> adding Debian's source packages to apt ($list)"
+    # apt refuses a second entry for the archive that names its key differently from the first,
+    # so the entry follows the system's own: with the archive's keyring, or without.
+    source_entry() {
+        printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\n'
+        printf 'Components: main\n%s' "$1"
+    }
+    source_entry "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+" | as_root tee "$list" >/dev/null || return 1
+    apt_locked "${apt[@]}" update -qq || status=$?
+    if [ "$status" != 0 ] && [ "$status" != "$APT_STILL_LOCKED" ]; then
+        source_entry "" | as_root tee "$list" >/dev/null || return 1
+        status=0
+        apt_locked "${apt[@]}" update -qq || status=$?
+    fi
+    if [ "$status" != 0 ]; then
+        as_root rm -f "$list"
+        echo "!! cannot add Debian's source packages to apt" >&2
+        return 1
+    fi
 }
 
 # shellcheck disable=SC2034  # the package lists are for the scripts that source this one
@@ -108,7 +160,7 @@ as_root() {
         sudo "$@"
     else
         echo "!! not root and no password-less sudo: cannot run $*" >&2
-        exit 1
+        return 1
     fi
 }
 
