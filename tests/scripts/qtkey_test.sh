@@ -2,7 +2,8 @@
 # The cache key of Qt for Windows (scripts/windows-qt.sh --key): the same inputs give the same
 # folder, and a change to anything that shapes the build gives another (so the Qt built from the
 # old inputs is never taken): a patch to Qt's source, an option, the toolchain file, a Debian
-# revision of the cross binutils or of the Windows headers.
+# revision of the cross binutils or of the Windows headers, the compiler flags of the environment;
+# a change to the script that drives the build alone keeps the folder (no needless rebuild).
 #   qtkey_test.sh SOURCE_DIR
 set -euo pipefail
 failed=()
@@ -12,10 +13,13 @@ trap 'rm -rf "$work"' EXIT
 
 # A copy of what the key reads, to change one input at a time.
 mkdir -p "$work/tree/scripts" "$work/tree/packaging/windows" "$work/bin"
-cp "$1/scripts/windows-qt.sh" "$1/scripts/deps.sh" "$1/scripts/common.sh" "$work/tree/scripts/"
+cp "$1/scripts/windows-qt.sh" "$1/scripts/windows-qt-recipe.sh" "$1/scripts/deps.sh" \
+    "$1/scripts/common.sh" "$work/tree/scripts/"
 cp "$1/packaging/windows/mingw-w64-x86_64.cmake" "$work/tree/packaging/windows/"
 script=$work/tree/scripts/windows-qt.sh
+recipe=$work/tree/scripts/windows-qt-recipe.sh
 key() { KELVO_CACHE=$work/cache bash "$script" --key; }
+unset CFLAGS CXXFLAGS LDFLAGS
 
 first=$(key)
 echo "key: $first"
@@ -29,14 +33,24 @@ changed() {
 }
 
 # One patch to Qt's source, and one option, each changed by a character.
-grep -q "s/^#ifdef Q_OS_WIN\$/#if 0/" "$script" || fail "the test no longer finds the Direct3D patch"
-sed -i 's|s/^#ifdef Q_OS_WIN\$/#if 0/|s/^#ifdef Q_OS_WIN$/#if 00/|' "$script"
+grep -q "s/^#ifdef Q_OS_WIN\$/#if 0/" "$recipe" || fail "the test no longer finds the Direct3D patch"
+sed -i 's|s/^#ifdef Q_OS_WIN\$/#if 0/|s/^#ifdef Q_OS_WIN$/#if 00/|' "$recipe"
 changed "a patch to Qt's source"
-cp "$1/scripts/windows-qt.sh" "$script"
-[ "$(key)" = "$first" ] || fail "the restored script gave another folder"
-sed -i 's/-DFEATURE_jpeg=OFF/-DFEATURE_jpeg=ON/' "$script"
+cp "$1/scripts/windows-qt-recipe.sh" "$recipe"
+[ "$(key)" = "$first" ] || fail "the restored recipe gave another folder"
+grep -q -- -DFEATURE_jpeg=OFF "$recipe" || fail "the test no longer finds the JPEG option"
+sed -i 's/-DFEATURE_jpeg=OFF/-DFEATURE_jpeg=ON/' "$recipe"
 changed "an option"
+cp "$1/scripts/windows-qt-recipe.sh" "$recipe"
+
+echo "# another line" >>"$script"
+[ "$(key)" = "$first" ] || fail "a change to the driving script alone gave another folder"
 cp "$1/scripts/windows-qt.sh" "$script"
+
+for flags in CFLAGS CXXFLAGS LDFLAGS; do
+    now=$(export "$flags=-O1" && key)
+    [ "$now" != "$first" ] || fail "the key did not change with $flags in the environment"
+done
 
 echo "# another line" >>"$work/tree/packaging/windows/mingw-w64-x86_64.cmake"
 changed "the toolchain file"
@@ -61,4 +75,4 @@ if [ ${#failed[@]} -gt 0 ]; then
     printf 'FAIL: %s\n' "${failed[@]}"
     exit 1
 fi
-echo "the key covers the patch, the options, the toolchain file and the packages"
+echo "the key covers the patch, the options, the toolchain file, the packages and the flags"
