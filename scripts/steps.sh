@@ -33,8 +33,8 @@ steps_summary() {
         [[ ${steps_results[i]} == passed* ]] || failed+=("${steps_names[i]}")
     done
     if [ ${#failed[@]} -gt 0 ]; then
-        echo "!! failed steps: ${failed[*]}" >&2
+        echo "!! failed steps: ${failed[*]}; the test command ends with status 1" >&2
         return 1
     fi
-    echo ">> every step passed"
+    echo ">> every step passed; the test command ends with status 0"
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds everything (incrementally, warnings as errors) and runs every test. Every step runs even
-# when one before it failed; the summary at the end names each failed step, and the status is
-# non-zero when any failed.
+# when one before it failed, but for the set-up, without which none can; the summary at the end
+# names each failed step, and the status is non-zero when any failed.
+#   KELVO_QT_WAIT  how long the Windows steps wait for the build of Qt for Windows (3600 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -9,29 +10,47 @@ source scripts/deps.sh
 source scripts/buildfolder.sh
 source scripts/steps.sh
 
-# Everything is installed and configured here, before any test runs: no test changes the system.
+# Everything is installed and configured here, before any test runs: no step after it changes the
+# system (KELVO_NO_INSTALL: a package still missing then fails the step that needs it).
 setup() {
-    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" || return 1
     # The other window managers of the desktop suite, the Windows cross build and wine; with their
     # recommends kwin alone would bring in most of a Plasma desktop (618 packages instead of 139).
     ensure_packages --no-install-recommends "${TEST_PACKAGES_NO_RECOMMENDS[@]}" \
-        "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
-    ensure_locale ru_RU.UTF-8
+        "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" || return 1
+    ensure_locale ru_RU.UTF-8 || return 1
+    # Qt for Windows, when it is still to be built, needs Debian's source packages.
+    scripts/windows-qt.sh --setup
 }
-setup || die "the set-up failed, so nothing was tested"
+step setup setup
+if [[ ${steps_results[-1]} != passed* ]]; then
+    echo "!! the set-up failed, so nothing was tested" >&2
+    steps_summary || exit
+fi
+export KELVO_NO_INSTALL=1
 
 # Qt for Windows is built once per machine (about half an hour on 2 cores): it compiles beside the
 # Linux steps, at the lowest priority so that they hardly wait for it, and is done before the
-# tests that want a quiet machine.
+# tests that want a quiet machine. It runs in a process group of its own, which is stopped
+# whenever this command ends, so that no build outlives it and holds the cache's lock.
 mkdir -p build
 qt_log=build/windows-qt.log
 rm -f "$qt_log.status"
-{
-    status=0
-    nice -n 19 scripts/windows-qt.sh >"$qt_log" 2>&1 || status=$?
-    echo "$status" >"$qt_log.status"
-} &
+setsid bash -c 'status=0; nice -n 19 scripts/windows-qt.sh >"$1" 2>&1 || status=$?
+    echo "$status" >"$1.status"' windows-qt "$qt_log" &
 qt_pid=$!
+stop_qt_build() {
+    kill -TERM -- "-$qt_pid" 2>/dev/null || return 0
+    local waited=0
+    while kill -0 -- "-$qt_pid" 2>/dev/null && [ "$waited" -lt 30 ]; do
+        sleep 1
+        waited=$((waited + 1))
+    done
+    kill -KILL -- "-$qt_pid" 2>/dev/null || true
+}
+trap stop_qt_build EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # A step's function says its own failure: errexit does not hold inside it (scripts/steps.sh).
 main_build() {
@@ -39,8 +58,13 @@ main_build() {
         echo ">> building build/test" && cmake --build build/test
 }
 qt_windows() {
-    echo ">> waiting for Qt for Windows ($qt_log)"
-    while [ ! -f "$qt_log.status" ] && kill -0 "$qt_pid" 2>/dev/null; do sleep 5; done
+    local limit=${KELVO_QT_WAIT:-3600} start=$SECONDS
+    echo ">> waiting for the build of Qt for Windows, at most $limit s ($qt_log)"
+    while [ ! -f "$qt_log.status" ] && kill -0 "$qt_pid" 2>/dev/null; do
+        [ $((SECONDS - start)) -lt "$limit" ] ||
+            { tail -n 5 "$qt_log" >&2; die "Qt for Windows was still building after $limit s"; }
+        sleep 5
+    done
     [ -f "$qt_log.status" ] || die "the build of Qt for Windows ended without a status: $qt_log"
     [ "$(cat "$qt_log.status")" = 0 ] ||
         { tail -n 40 "$qt_log" >&2; die "building Qt for Windows failed: $qt_log"; }

@@ -25,7 +25,7 @@ status=0
 summary=$(steps_summary 2>&1) || status=$?
 echo "$summary"
 [ "$status" -ne 0 ] || fail "the summary passed with failed steps"
-grep -q '^!! failed steps: second third fourth$' <<<"$summary" ||
+grep -q '^!! failed steps: second third fourth; the test command ends with status 1$' <<<"$summary" ||
     fail "the summary does not name exactly the failed steps"
 grep -Eq '^ +fifth +passed in [0-9]+ s$' <<<"$summary" || fail "the step after the failures did not run"
 grep -Eq '^ +fourth +FAILED \(status 3\)' <<<"$summary" || fail "the summary lost a step's status"
