@@ -1,6 +1,6 @@
 #!/bin/bash
-# Two copies of the source tree, in folders of different names and depths, built one after the
-# other by scripts/package.sh under different umasks, time zones and locales, give the same bytes.
+# Two copies of the source tree, in folders of different names and depths (one with a space and
+# Cyrillic letters), built one after the other by scripts/package.sh under different umasks, time zones and locales, give the same bytes.
 #   check_reproducible.sh SOURCE_DIR
 set -euo pipefail
 # shellcheck source=scripts/common.sh
@@ -19,7 +19,8 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 # the same whatever its folder, time zone or umask did to them.
 export KELVO_CCACHE=0
 one=$work/a/kelvo
-two=$work/second-checkout/of/kelvo-calculator
+# The second's path has a space and Cyrillic letters, as an operator's folder may.
+two="$work/second checkout/сборка kelvo/of/kelvo-calculator"
 copy_checkout "$src" "$one"
 started_one=$(date +%s)
 (umask 022 && cd "$one" && TZ=UTC LC_ALL=C scripts/package.sh) >"$work/one.log" 2>&1 ||

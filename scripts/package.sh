@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 source scripts/buildfolder.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
-root=$(pwd -P)
+ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" ||
+    die "cannot install what packing the program needs"
 # The build's own time stamps come from the changelog too: rcc writes each picture's modification
 # time into the program, and a fresh clone's files carry the time of checkout.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
@@ -17,9 +17,10 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     export SOURCE_DATE_EPOCH
 fi
 build=build/package
-# No build path in the binary: the program of one commit is the same from any folder.
+# No build path in the binary: the program of one commit is the same from any folder. The option
+# hands the folder to the compiler as an argument of its own, so a space in it splits nothing.
 configure_build . "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKELVO_BENCH=OFF \
-    "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$root/="
+    -DKELVO_RELATIVE_PATHS=ON
 echo ">> building $build"
 cmake --build "$build" --target KelvoCalculator kelvo_package_docs
 echo ">> packing"

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The compiler cache of the build scripts (scripts/buildfolder.sh): a second checkout, in another
-# folder at another depth (a space in its name), compiles nothing that the first compiled, and no
+# folder at another depth (a space and Cyrillic letters in its name), compiles nothing that the first compiled, and no
 # object names the folder of either.
 #   ccache_test.sh SOURCE_DIR
 set -euo pipefail
@@ -28,7 +28,7 @@ build_core "$1" "$work/one/kelvo"
 compiled=$(stat cache_miss)
 [ "$compiled" -gt 0 ] || die "the first build compiled nothing through ccache"
 ccache --zero-stats >/dev/null
-build_core "$1" "$work/second checkout/of/kelvo"
+build_core "$1" "$work/second checkout/сборка kelvo/of/kelvo"
 hits=$(($(stat direct_cache_hit) + $(stat preprocessed_cache_hit)))
 misses=$(stat cache_miss)
 if [ "$misses" != 0 ] || [ "$hits" != "$compiled" ]; then
