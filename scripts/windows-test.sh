@@ -32,7 +32,8 @@ trap wine_session_stop EXIT
 wine_session_start "$PWD/$build/wine" 96 120 144 nofonts clipboard
 # Each suite on a wine desktop of its own (tests/CMakeLists.txt).
 for prefix in "$WINEPREFIX" "$(wine_variant_prefix clipboard)"; do
-    WINEPREFIX=$prefix wine regedit /S "$build/wine-desktops.reg" >/dev/null 2>&1
+    WINEPREFIX=$prefix wine_within "wine regedit (the suites' desktops into $prefix)" \
+        wine regedit /S "$build/wine-desktops.reg" >/dev/null 2>&1
 done
 echo ">> running the Windows tests under wine"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

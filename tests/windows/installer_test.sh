@@ -68,9 +68,11 @@ entry_value() {
 }
 snapshot >"$before"
 
-wine "$installer" /S
-status=$?
-expect "the silent install ends with status 0 ($status)" test "$status" -eq 0
+# Every wine program is given a time limit: one that waits for a dialog nobody sees ends the test.
+status=0
+timeout -k 10 120 wine "$installer" /S || status=$?
+expect "the silent install ends with status 0 within 120 s ($status; 124: still running)" \
+    test "$status" -eq 0
 expect "the program is in Program Files\\KELVO Calculator" test -f "$folder/KelvoCalculator.exe"
 expect "its uninstaller too" test -f "$folder/uninstall.exe"
 expect "the Start menu of all users has the shortcut \"$title\"" test -f "$shortcut"
@@ -91,12 +93,12 @@ wine start "$(winepath -w "$shortcut" | tr -d '\r')" >/dev/null 2>&1
 expect "the shortcut starts the program: its window is there" within 30 window_shown
 window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
 if [ -n "$window" ]; then
-    xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null
+    timeout 15 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null
 fi
 expect "the program started from the shortcut closes" within 15 window_gone
 
 # The uninstaller copies itself to the temporary folder and runs from there.
-wine "$folder/uninstall.exe" /S
+timeout -k 10 60 wine "$folder/uninstall.exe" /S
 expect "the silent uninstall removes the program's folder" within 30 test ! -e "$folder"
 expect "and the shortcut" test ! -e "$shortcut"
 expect "and its registration" within 10 not wine reg query "$key"

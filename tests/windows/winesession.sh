@@ -42,6 +42,18 @@ wine_session_stop() {
     stop_xvfb
 }
 
+# wine_within WHAT COMMAND...: COMMAND, for at most WINE_SERVER_WAIT seconds; its status, or an
+# end that names WHAT when it took longer (a wine program can wait for a dialog nobody sees).
+wine_within() {
+    local what=$1 status=0
+    shift
+    timeout -k 10 "$WINE_SERVER_WAIT" "$@" || status=$?
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+        die "$what did not finish within $WINE_SERVER_WAIT s"
+    fi
+    return "$status"
+}
+
 # wine_import PREFIX LINE...: the registry lines (after REGEDIT4) into PREFIX, its server ended.
 wine_import() {
     local prefix=$1
@@ -49,7 +61,8 @@ wine_import() {
     local reg
     reg=$(mktemp --suffix=.reg)
     printf '%s\r\n' 'REGEDIT4' '' "$@" >"$reg"
-    WINEPREFIX=$prefix wine regedit /S "$reg" >/dev/null 2>&1
+    WINEPREFIX=$prefix wine_within "wine regedit (importing into $prefix)" \
+        wine regedit /S "$reg" >/dev/null 2>&1
     wine_server_wait "$prefix"
     rm -f "$reg"
 }
@@ -113,7 +126,7 @@ wine_session_start() {
     rm -rf "$WINEPREFIX"
     WINE_PREFIXES=("$WINEPREFIX")
     local start=$SECONDS
-    wineboot --init >/dev/null 2>&1
+    wine_within "wineboot --init (making $WINEPREFIX)" wineboot --init >/dev/null 2>&1
     wine_server_wait "$WINEPREFIX"
     # Out of the box every face is Liberation Sans: wine's own faces (MS Sans Serif, Tahoma) go
     # in, and the design's outline faces are mapped to their metric twins.
