@@ -36,6 +36,7 @@ export KELVO_NO_INSTALL=1
 mkdir -p build
 qt_log=build/windows-qt.log
 rm -f "$qt_log.status"
+# shellcheck disable=SC2016  # the inner shell expands them
 setsid bash -c 'status=0; nice -n 19 scripts/windows-qt.sh >"$1" 2>&1 || status=$?
     echo "$status" >"$1.status"' windows-qt "$qt_log" &
 qt_pid=$!

@@ -53,9 +53,9 @@ run() {
 qt_gone() {
     local pid
     [ -f "$work/qt-pids" ] || return 0
-    for pid in $(cat "$work/qt-pids"); do
+    while read -r pid; do
         ! kill -0 "$pid" 2>/dev/null || return 1
-    done
+    done <"$work/qt-pids"
 }
 show() { sed 's/^/    /' "$work/out"; }
 
