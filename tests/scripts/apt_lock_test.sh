@@ -54,8 +54,9 @@ case_() {
     touch "$work/calls"
     tr ' ' '\n' <<<"$outcomes" >"$work/outcomes"
     local status=0
-    # shellcheck disable=SC2163  # the case's own VARIABLE=VALUE words
-    (export "$@" PATH="$work/bin:$PATH" KELVO_TEST_DIR=$work KELVO_APT_WAIT=3 KELVO_APT_PAUSE=1 &&
+    # shellcheck disable=SC2163  # the case's own VARIABLE=VALUE words, after the set-up's default
+    (export KELVO_NO_INSTALL=0 "$@" PATH="$work/bin:$PATH" KELVO_TEST_DIR=$work KELVO_APT_WAIT=3 \
+        KELVO_APT_PAUSE=1 &&
         ensure_packages kelvo-test-package) >"$work/out" 2>&1 || status=1
     local calls waits
     calls=$(wc -l <"$work/calls")
