@@ -346,7 +346,10 @@ TEST(Placement, InsistsAFewTimesAtMost) {
 
 std::vector<std::filesystem::path> recordings() {
     std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(KELVO_PLACEMENTS_DIR)) {
+    // The folder's name is UTF-8 (a clone's path may hold Cyrillic letters), which a plain
+    // string would not say on Windows, where it is read in the ANSI code page.
+    const std::filesystem::path folder(u8"" KELVO_PLACEMENTS_DIR);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() == ".txt") {
             found.push_back(entry.path());
         }
