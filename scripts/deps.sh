@@ -169,9 +169,10 @@ as_root() {
 # With their recommendations the cross compilers and wine bring in hundreds of packages more.
 WINDOWS_QT_PACKAGES=(cmake ninja-build perl dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
     gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools)
-# Building the program, its tests and packages for Windows (scripts/windows-package.sh).
+# Building the program, its tests and packages for Windows (scripts/windows-package.sh); Info-ZIP
+# packs the zip.
 # shellcheck disable=SC2034
-WINDOWS_PACKAGES=("${WINDOWS_QT_PACKAGES[@]}" googletest nsis)
+WINDOWS_PACKAGES=("${WINDOWS_QT_PACKAGES[@]}" googletest nsis zip)
 # Running them under wine on a private X server (scripts/windows-test.sh).
 # shellcheck disable=SC2034
 WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine fonts-liberation2 xvfb xauth openbox xdotool x11-utils

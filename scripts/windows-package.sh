@@ -10,11 +10,19 @@ source scripts/buildfolder.sh
 
 ensure_packages --no-install-recommends "${WINDOWS_PACKAGES[@]}"
 qt=$(scripts/windows-qt.sh)
+# The files' dates come from the changelog: rcc writes each picture's date into the program, and
+# the zip and the installer the program's own.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -S Timestamp)
+    export SOURCE_DATE_EPOCH
+fi
 build=build/windows
+# The clone's folder compiled as a relative one, the map an argument of its own (a folder's name
+# may hold a space): the program of one commit is the same from any folder.
 configure_build . "$build" -DCMAKE_TOOLCHAIN_FILE=packaging/windows/mingw-w64-x86_64.cmake \
     -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_BUILD_TYPE=Release -DKELVO_WERROR=ON -DKELVO_BENCH=OFF
+    -DCMAKE_BUILD_TYPE=Release -DKELVO_WERROR=ON -DKELVO_BENCH=OFF -DKELVO_RELATIVE_PATHS=ON
 echo ">> building $build"
 cmake --build "$build" --target "${KELVO_WINDOWS_TARGET:-kelvo_windows_packages}"
 echo ">> the Windows packages:"
