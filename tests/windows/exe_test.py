@@ -25,14 +25,24 @@ from design import CAPTION, Design  # noqa: E402
 
 TOOLS = ["wine", "xdotool", "xprop", "xwininfo", "xclip", "import", "compare", "convert"]
 # Share of the client's pixels that may differ from the Linux window's: the text differs (GDI's
-# rasteriser and hinting, wine's faces: its MS Sans Serif, and no bold from Liberation Sans
-# through the Arial replacement), the places do not. Measured under wine 8 (Debian 12): 6.9 % at
-# 96 dpi, 5.3 % at 120, 5.6 % at 144, and 6.6 % at 96 with the stand-in faces; a face the
-# stand-ins fail to replace (a serif face for both) makes 12.9 %, a copy moved by 2 px 25 % or
-# more at every resolution.
+# rasteriser and hinting, and no bold from Liberation Sans through the Arial replacement), the
+# places do not. Measured under wine 8 (Debian 12): 6.6 % at 96 dpi, 5.3 % at 120, 5.6 % at 144,
+# and 6.6 % at 96 with the stand-in faces; a face the stand-ins fail to replace (a serif face for
+# both) makes 12.7 %, a copy moved by 2 px 25 % or more at every resolution.
 LAYOUT_TOLERANCE = 0.09
 # A copy of the window moved by this many pixels must fail the comparison.
 SHIFT = 2
+# The design's faces, and the stand-ins for them in the order the program asks for them
+# (platform/windowsystem/windows/standinfonts.cpp); without the design's faces and wine's own only
+# the system's Liberation Sans is left to draw.
+DESIGN_FACES = ["MS Sans Serif", "Arial"]
+STAND_INS = ["Microsoft Sans Serif", "Liberation Sans", "Tahoma"]
+STAND_IN_DRAWN = "Liberation Sans"
+# Every control with text is in Arial (the form's MS Sans Serif draws none of it), which the design
+# faces' prefix maps to Liberation Sans, Arial's metric twin: the stand-in drawing Arial's text is
+# that same face, so the two windows are alike. Measured under wine 8: no pixel differs; a face the
+# stand-ins fail to replace draws a serif and differs in far more than this share.
+MAX_FACE_DIFFERENCE = 0.01
 
 
 def clipboard_after(*keys):
@@ -49,6 +59,38 @@ def windows_rects(probe):
         name, *numbers = line.split()
         values[name] = [int(n) for n in numbers]
     return values
+
+
+def faces_check(probe, stand_ins):
+    """The faces Windows (wine) offers the program: the design's, or only the stand-ins'."""
+    out = run("wine", probe, *DESIGN_FACES, *STAND_INS)
+    present = {line.split(" ", 1)[1] for line in out.splitlines() if line.startswith("present ")}
+    print(f"# faces present: {', '.join(sorted(present)) or 'none'} of "
+          f"{', '.join(DESIGN_FACES + STAND_INS)}", flush=True)
+    if not stand_ins:
+        for face in DESIGN_FACES:
+            check(face in present, f"the design's {face} is there")
+        return
+    for face in DESIGN_FACES:
+        check(face not in present, f"the design's {face} is not there")
+    first = next((face for face in STAND_INS if face in present), None)
+    check(first == STAND_IN_DRAWN, f"the first stand-in there is {STAND_IN_DRAWN}: {first}")
+
+
+def faces_alike(shot, design_shot, workdir):
+    """The stand-ins' window against the design faces' one of the same resolution."""
+    if not os.path.exists(design_shot):
+        check(False, f"no window with the design's faces to compare with: {design_shot}")
+        return
+    size = run("identify", "-format", "%w %h", shot)
+    design_size = run("identify", "-format", "%w %h", design_shot)
+    if not check(size == design_size, f"the window is {size} as with the design's faces"):
+        return
+    w, h = (int(v) for v in size.split())
+    share = differing_pixels(shot, design_shot, workdir) / (w * h)
+    check(share <= MAX_FACE_DIFFERENCE,
+          f"{share:.1%} of the pixels differ from the window in the design's faces (at most "
+          f"{MAX_FACE_DIFFERENCE:.0%}: {STAND_IN_DRAWN} draws Arial's text in both)")
 
 
 def differing_pixels(a, b, workdir):
@@ -179,6 +221,10 @@ def test(args, workdir):
         if args.screenshot:
             shutil.copy(shot, args.screenshot)
         layout_check(shot, args.reference, design, lock_w, frame[0] + frame[2], workdir)
+        if args.faces:
+            faces_check(args.faces, args.stand_ins)
+        if args.design_faces_screenshot:
+            faces_alike(shot, args.design_faces_screenshot, workdir)
 
         # The focus starts in MessageLength; NotifyLength, which But1 answers into, is two tab
         # stops on. With the values at start: (30 + 15) s x 100 subscribers / 4 channels / 60 =
@@ -220,6 +266,12 @@ def main():
     parser.add_argument("--prefix", help="the wine prefix to run in, by its folder's name beside "
                         "the session's own (its resolution set)")
     parser.add_argument("--screenshot")
+    parser.add_argument("--faces", help="fontfaces.exe: check which faces wine offers")
+    parser.add_argument("--stand-ins", action="store_true",
+                        help="the design's faces are kept out: only the stand-ins may be there")
+    parser.add_argument("--design-faces-screenshot",
+                        help="the window in the design's faces at this resolution, which the "
+                        "window here is compared with")
     args = parser.parse_args()
     if args.prefix and os.environ.get("WINEPREFIX"):
         os.environ["WINEPREFIX"] = os.path.join(os.path.dirname(os.environ["WINEPREFIX"]),
