@@ -1,29 +1,21 @@
 #pragma once
 
-#include <QMargins>
+#include <QAbstractNativeEventFilter>
 
-#include "platform/windowsystem/frameextents.h"
+#include "platform/windowsystem/windows/drawnframeextents.h"
 
 namespace kelvo {
 
-// The frame Windows draws around a window (VisibleFrame): the window's rectangle around its client
-// area, less the invisible resize borders of Windows 10 and 11 where the desktop window manager
-// tells where it draws. Known from the moment the window exists; the drawn bounds are read again
-// at the first activation, when the manager has drawn the window, and a frame that differs then
-// is stated again.
-class WindowsFrameExtents : public FrameExtents {
+// The frame Windows draws around a window (DrawnFrameExtents), with Windows' own calls, and told
+// of the window's changes of DPI (WM_DPICHANGED) as Windows sends them.
+class WindowsFrameExtents : public DrawnFrameExtents, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
     explicit WindowsFrameExtents(QWidget* window);
+    ~WindowsFrameExtents() override;
 
-    QMargins margins() const override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QMargins stated_;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 };
 
 }  // namespace kelvo
