@@ -5,16 +5,18 @@
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <qpa/qwindowsysteminterface.h>
 #include "app/main.h"
 #include "platform/windowsystem/frameextents.h"
 #include "platform/windowsystem/standinfonts.h"
-#include "platform/windowsystem/windows/visibleframe.h"
+#include "platform/windowsystem/windows/drawnframeextents.h"
 #include "tests/support/namedrow.h"
 #include "tests/support/outerframe.h"
 #include "tests/support/qtvalues.h"
+#include "tests/support/windowsten.h"
 #include "ui_main.h"
 
 // TForm's first paint, held until the first activation and the manager's frame, and a size the
@@ -160,46 +162,112 @@ TEST_F(LateFrame, WithNoFramePublishedNoControlIsCutOff) {
     EXPECT_EQ(window.geometry().topLeft(), centredClient({}));
 }
 
-// Windows 10 and 11 as the window's frame follower reads them: the window's rectangle holds the
-// invisible resize borders left, right and below, beside the 1 px border the desktop window
-// manager draws (its extended frame bounds). wine has no invisible part, so only these numbers
-// show whether the lock counts what is drawn.
-struct WindowsScale : kelvo::test::NamedRow {
+// Windows 10 and 11 in their order of events, through the Windows frame follower's seam: the
+// follower made at the show event states the frame Windows computes for the window's styles at
+// its DPI, less the invisible resize borders, and DWM's bounds confirm or correct it once the
+// window is shown (WindowsTen). wine has no invisible part, so only these numbers show whether
+// the lock counts what is drawn.
+struct WindowsLaunch : kelvo::test::NamedRow {
     int ppi;
-    int invisible;  // each side and below
-    int caption;    // the drawn frame's top, caption included
+    bool activated;     // Windows' foreground lock may keep the window from being activated
+    int invisibleLess;  // how much less than the metrics' invisible border DWM leaves out
+    QSize client;       // at the first paint and after the activation
 };
 
-class WindowsFrame : public LateFrame, public testing::WithParamInterface<WindowsScale> {};
-
-TEST_P(WindowsFrame, TheLockCountsTheDrawnFrameAndCutsNoControlOff) {
-    const WindowsScale& s = GetParam();
-    TForm1 window(s.ppi);
-    window.show();
-    const QRect client = window.geometry();
-    const QRect drawn = client.marginsAdded({1, s.caption, 1, 1});
-    const QRect rectangle = drawn.marginsAdded({s.invisible, 0, s.invisible, s.invisible});
-    ManagerFrame::latest->publish(kelvo::VisibleFrame(rectangle, client, drawn).margins());
-    QApplication::setActiveWindow(&window);
-    QCoreApplication::processEvents();
-    const Ui::TForm1& c = window.controls();
-    // The design's outer width is the drawn window: But2's right edge and its 10 px margin.
-    EXPECT_EQ(window.width() + 2, c.But2->x() + c.But2->width() + 10) << "outer width";
-    for (const QWidget* w : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (w->isVisible()) {
-            EXPECT_LE(w->geometry().right(), window.rect().right())
-                << w->objectName().toStdString() << " is cut off";
+struct WindowsFrame : testing::TestWithParam<WindowsLaunch> {
+    void SetUp() override {
+        kelvo::StandInFonts::install();
+        TForm::setFrameFollower([this](QWidget* w) {
+            auto calls = std::make_unique<kelvo::test::WindowsTen>(GetParam().ppi, w);
+            system = calls.get();
+            system->invisible -= GetParam().invisibleLess;
+            follower = new kelvo::DrawnFrameExtents(w, std::move(calls));
+            return follower;
+        });
+    }
+    void TearDown() override { TForm::setFrameFollower({}); }
+    // Every control inside the client area, the outer width drawn the design's: But2's right
+    // edge and its 10 px margin, and the drawn frame's sides.
+    static void expectNothingCut(const TForm1& window, int drawnSides) {
+        const Ui::TForm1& c = window.controls();
+        EXPECT_EQ(window.width() + drawnSides, c.But2->x() + c.But2->width() + 10) << "outer width";
+        for (const QWidget* w :
+             window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible()) {
+                EXPECT_LE(w->geometry().right(), window.rect().right())
+                    << w->objectName().toStdString() << " is cut off";
+                EXPECT_LE(w->geometry().bottom(), window.rect().bottom())
+                    << w->objectName().toStdString() << " is cut off";
+            }
         }
+    }
+    kelvo::test::WindowsTen* system = nullptr;
+    kelvo::DrawnFrameExtents* follower = nullptr;
+};
+
+TEST_P(WindowsFrame, TheFirstPaintIsAtTheLockedSizeWithNothingCut) {
+    const WindowsLaunch& l = GetParam();
+    TForm1 window(l.ppi);
+    NoActivation notActivated;
+    if (!l.activated) {
+        window.installEventFilter(&notActivated);
+    }
+    PaintSizes paints(&window);
+    window.show();
+    ASSERT_NE(follower, nullptr);
+    ASSERT_TRUE(paints.waitForOne());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return system->readsShown > 0; })) << "DWM not read";
+    EXPECT_EQ(system->readsBeforeShown, 0) << "DWM read before the show";
+    QCoreApplication::processEvents();
+    for (const QSize& s : paints.sizes) {
+        EXPECT_EQ(s, l.client) << "painted at another size";
+    }
+    EXPECT_EQ(window.size(), l.client);
+    expectNothingCut(window, 2 * (1 + l.invisibleLess));
+    if (l.activated) {
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.size(), l.client) << "after the activation";
+        expectNothingCut(window, 2 * (1 + l.invisibleLess));
     }
 }
 
-// The invisible borders Windows 10 and 11 give a sizeable window: 7 px at 100 %, 9 at 125 %,
-// 10 at 150 %; the caption grows with the scale.
-INSTANTIATE_TEST_SUITE_P(Windows10And11, WindowsFrame,
-                         testing::Values(WindowsScale{{"at_100_percent"}, 96, 7, 31},
-                                         WindowsScale{{"at_125_percent"}, 120, 9, 38},
-                                         WindowsScale{{"at_150_percent"}, 144, 10, 45}),
-                         kelvo::test::rowName);
+TEST_P(WindowsFrame, AfterAChangeOfDpiNothingIsCut) {
+    const WindowsLaunch& l = GetParam();
+    TForm1 window(l.ppi);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return system->readsShown > 0; }));
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    // To a monitor at 175 % or, from there, at 100 %: Windows tells the DPI, then Qt takes the
+    // window to its new size, whose frame DWM then gives.
+    const int dpi = l.ppi == 168 ? 96 : 168;
+    follower->rescale(dpi);
+    system->setDpi(dpi);
+    system->invisible -= l.invisibleLess;
+    const int reads = system->readsShown;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return system->readsShown > reads; })) << "not confirmed";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.width(), l.client.width());
+    expectNothingCut(window, 2 * (1 + l.invisibleLess));
+}
+
+// The client area at 100, 125, 150 and 175 %: the design's outer width less the 1 px line
+// drawn each side, the design's height. At 175 % the form's face has no larger bitmap size than
+// at 150 % (its text is as high), so the form keeps the 150 % size.
+INSTANTIATE_TEST_SUITE_P(
+    Windows10And11, WindowsFrame,
+    testing::Values(WindowsLaunch{{"at_100_percent"}, 96, true, 0, {283, 277}},
+                    WindowsLaunch{{"at_100_percent_not_activated"}, 96, false, 0, {283, 277}},
+                    WindowsLaunch{{"at_125_percent"}, 120, true, 0, {346, 337}},
+                    WindowsLaunch{{"at_125_percent_not_activated"}, 120, false, 0, {346, 337}},
+                    WindowsLaunch{{"at_150_percent"}, 144, true, 0, {431, 418}},
+                    WindowsLaunch{{"at_150_percent_not_activated"}, 144, false, 0, {431, 418}},
+                    WindowsLaunch{{"at_175_percent"}, 168, true, 0, {431, 418}},
+                    WindowsLaunch{{"at_175_percent_not_activated"}, 168, false, 0, {431, 418}},
+                    // DWM draws a 2 px line, not the metrics' 1 px: corrected once shown.
+                    WindowsLaunch{{"at_125_percent_corrected"}, 120, true, 1, {344, 336}}),
+    kelvo::test::rowName);
 
 TEST_F(LateFrame, ASizeTheManagerForcesIsTakenBackUnpainted) {
     TForm1 window(120);
