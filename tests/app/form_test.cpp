@@ -210,7 +210,9 @@ TEST_P(WindowsFrame, TheFirstPaintIsAtTheLockedSizeWithNothingCut) {
     TForm1 window(l.ppi);
     NoActivation notActivated;
     if (!l.activated) {
-        window.installEventFilter(&notActivated);
+        // On the application, so that it is seen before the follower's own filter, which the
+        // show event installs on the window later.
+        QCoreApplication::instance()->installEventFilter(&notActivated);
     }
     PaintSizes paints(&window);
     window.show();
@@ -266,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowsLaunch{{"at_175_percent"}, 168, true, 0, {431, 418}},
                     WindowsLaunch{{"at_175_percent_not_activated"}, 168, false, 0, {431, 418}},
                     // DWM draws a 2 px line, not the metrics' 1 px: corrected once shown.
-                    WindowsLaunch{{"at_125_percent_corrected"}, 120, true, 1, {344, 336}}),
+                    WindowsLaunch{{"at_125_percent_corrected"}, 120, true, 1, {344, 336}},
+                    WindowsLaunch{
+                        {"at_125_percent_corrected_not_activated"}, 120, false, 1, {344, 336}}),
     kelvo::test::rowName);
 
 TEST_F(LateFrame, ASizeTheManagerForcesIsTakenBackUnpainted) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -66,7 +67,9 @@ TEST_P(DrawnFrameExtentsTest, StatesTheFrameAtTheShowAndConfirmsItOnceShown) {
     window.invisible = WindowsTen::at(l.dpi).invisible - l.invisibleLess;
     NoActivation notActivated;
     if (!l.activated) {
-        window.installEventFilter(&notActivated);
+        // On the application, so that it is seen before the follower's own filter, which the
+        // show event installs on the window later.
+        QCoreApplication::instance()->installEventFilter(&notActivated);
     }
     window.show();
     if (l.activated) {
