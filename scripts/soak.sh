@@ -41,7 +41,8 @@ for ((run = 1; run <= quiet_runs; run++)); do
     log=$logs/quiet-$run.log
     start=$SECONDS
     if run_suite build/test -L "$quiet" >"$log" 2>&1; then
-        echo "quiet run $run/$quiet_runs: passed in $((SECONDS - start)) s ($(grep -o '[0-9]* tests passed' "$log" | head -n 1 || true))"
+        echo "quiet run $run/$quiet_runs: passed in $((SECONDS - start)) s" \
+            "($(sed -n 's/.* tests failed out of \([0-9]*\)$/\1 tests/p' "$log" | head -n 1))"
     else
         failures=$((failures + 1))
         echo "quiet run $run/$quiet_runs: FAILED after $((SECONDS - start)) s: $(failed_tests "$log")($log)"
