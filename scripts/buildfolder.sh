@@ -37,8 +37,7 @@ configure_build() {
     local log
     if ! log=$(cmake "${fresh[@]}" -S "$source" -B "$build" -G Ninja "$@" 2>&1); then
         echo "$log" >&2
-        echo "!! cannot configure $build" >&2
-        exit 1
+        die "cannot configure $build"
     fi
     # A first configuration and any warning are worth reading; a repeat that changed nothing is not.
     if [ ${#fresh[@]} -gt 0 ] || [ ! -f "$stamp" ] || [[ $log == *"CMake Warning"* ]]; then

@@ -23,7 +23,7 @@ fi
 echo ">> building $build"
 cmake --build "$build" --target KelvoCalculator
 program=$build/app/KelvoCalculator
-[ -x "$program" ] || { echo "!! $program was not built" >&2; exit 1; }
+[ -x "$program" ] || die "$program was not built"
 
 source scripts/xvfb.sh
 source scripts/leakcheck_scenario.sh

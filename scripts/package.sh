@@ -28,9 +28,8 @@ out=$build/packages
 rm -f "$out"/*.deb
 if ! log=$(cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" 2>&1); then
     echo "$log" >&2
-    echo "!! no package: cpack failed" >&2
-    exit 1
+    die "no package: cpack failed"
 fi
 debs=("$out"/*.deb)
-[ -f "${debs[0]}" ] || { echo "$log" >&2; echo "!! cpack made no .deb" >&2; exit 1; }
+[ -f "${debs[0]}" ] || { echo "$log" >&2; die "cpack made no .deb"; }
 echo ">> built ${debs[0]}"

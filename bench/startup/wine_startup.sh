@@ -16,7 +16,7 @@ program=build/windows/app/KelvoCalculator.exe
 baseline=build/windows/tests/windows/startup_baseline.exe
 title="Расчет параметров оповещения KELVO"
 for exe in "$program" "$baseline"; do
-    [ -f "$exe" ] || { echo "!! $exe not built: scripts/windows-test.sh builds it" >&2; exit 1; }
+    [ -f "$exe" ] || die "$exe not built: scripts/windows-test.sh builds it"
 done
 # shellcheck source=tests/windows/winesession.sh
 source tests/windows/winesession.sh
