@@ -7,15 +7,6 @@
 
 namespace kelvo {
 
-namespace {
-
-QMargins around(const QRect& outer, const QRect& inner) {
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
-}  // namespace
-
 DrawnFrame::DrawnFrame(const Win32Window& window)
     : window_(window), margins_(predicted(window.dpi())) {}
 
@@ -24,7 +15,7 @@ QMargins DrawnFrame::predicted(int dpi) const {
         const std::optional<QRect> outer = window_.windowRect();
         const std::optional<QRect> client = window_.clientArea();
         if (outer && client && dpi == window_.dpi()) {
-            return around(*outer, *client);
+            return VisibleFrame(*outer, *client, std::nullopt).margins();
         }
         return window_.styleFrame(dpi).value_or(QMargins());
     }
@@ -58,7 +49,7 @@ bool DrawnFrame::confirm() {
         }
         now = VisibleFrame(*outer, *client, drawn).margins();
     } else {
-        now = around(*outer, *client);
+        now = VisibleFrame(*outer, *client, std::nullopt).margins();
     }
     confirmed_ = true;
     const bool changed = now != margins_;
