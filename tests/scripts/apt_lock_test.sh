@@ -6,13 +6,8 @@
 #   apt_lock_test.sh SOURCE_DIR
 set -euo pipefail
 source "$1/scripts/deps.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/testing.sh
+source "$(dirname "$0")/testing.sh"
 
 # The stand-ins: no package is installed; apt-get answers each call from a script of outcomes,
 # one a line (locked, missing or ok), the last repeated, and logs what it was asked. As the real
@@ -84,5 +79,4 @@ case_ "after the set-up nothing is installed" "ok" 1 0 0 KELVO_NO_INSTALL=1
 grep -q "missing Debian packages, which only the set-up installs: kelvo-test-package" "$work/out" ||
     fail "after the set-up the missing package is not named"
 
-[ "$failures" = 0 ] || exit 1
-echo "apt lock: every case passed"
+finish "apt lock: every case passed"

@@ -8,13 +8,8 @@ set -euo pipefail
 source "$1/scripts/common.sh"
 source "$1/scripts/sanitizers.sh"
 command -v g++ >/dev/null || die "no g++"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/testing.sh
+source "$(dirname "$0")/testing.sh"
 
 root="$work/сборка kelvo: копия/tree"
 mkdir -p "$root/scripts"
@@ -50,5 +45,4 @@ if [ "$status" = 0 ] || ! grep -q "detected memory leaks" "$work/out"; then
     sed 's/^/    /' "$work/out"
 fi
 
-[ "$failures" = 0 ] || exit 1
-echo "sanitizer options: the suppressions are read from a folder with a space, a colon and Cyrillic"
+finish "sanitizer options: the suppressions are read from a folder with a space, a colon and Cyrillic"

@@ -6,13 +6,8 @@
 #   soak_test.sh SOURCE_DIR
 set -euo pipefail
 source "$1/scripts/common.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/testing.sh
+source "$(dirname "$0")/testing.sh"
 
 tree="$work/сборка kelvo/tree"
 mkdir -p "$tree/scripts" "$tree/build/test" "$work/bin"
@@ -93,5 +88,4 @@ if [ "$status" != 0 ] || ! grep -q '^>> soak: 0 of 2 runs failed$' "$work/out"; 
     show
 fi
 
-[ "$failures" = 0 ] || exit 1
-echo "soak: every case passed"
+finish "soak: every case passed"

@@ -6,13 +6,8 @@
 #   testcommand_test.sh SOURCE_DIR
 set -euo pipefail
 source "$1/scripts/common.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/testing.sh
+source "$(dirname "$0")/testing.sh"
 
 tree="$work/сборка kelvo/tree"
 mkdir -p "$tree/scripts" "$work/bin"
@@ -92,5 +87,4 @@ wait "$command" || status=$?
 timeout 10 bash -c "$(declare -f qt_gone); work='$work'; until qt_gone; do sleep 0.2; done" ||
     fail "the Qt build outlived the command when it was stopped"
 
-[ "$failures" = 0 ] || exit 1
-echo "test command: every case passed"
+finish "test command: every case passed"
