@@ -38,10 +38,7 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         timers_[i].setSingleShot(true);
         connect(&timers_[i], &QTimer::timeout, this, [this, i] {
-            kelvo::Placement::Event e;
-            e.kind = kelvo::Placement::Event::Kind::Timeout;
-            e.timer = static_cast<kelvo::Placement::Timer>(i);
-            feed(e);
+            feed(kelvo::Placement::Timeout{static_cast<kelvo::Placement::Timer>(i)});
         });
     }
 }
@@ -122,8 +119,23 @@ bool TForm::event(QEvent* e) {
 }
 
 // What the window system said, recorded when KELVO_PLACEMENT_LOG names a file: the lines replay
-// in the placement's tests.
+// in the placement's tests. An event that comes while the actions of another are carried out
+// (a resize they cause, the lock they run) waits until they are all done.
 void TForm::feed(const kelvo::Placement::Event& e) {
+    pending_.push_back(e);
+    if (feeding_) {
+        return;
+    }
+    feeding_ = true;
+    while (!pending_.empty()) {
+        const kelvo::Placement::Event next = pending_.front();
+        pending_.pop_front();
+        handle(next);
+    }
+    feeding_ = false;
+}
+
+void TForm::handle(const kelvo::Placement::Event& e) {
     static std::FILE* record = [] {
         const QByteArray path = qgetenv("KELVO_PLACEMENT_LOG");
         return path.isEmpty() ? nullptr : std::fopen(path.constData(), "a");
@@ -134,11 +146,18 @@ void TForm::feed(const kelvo::Placement::Event& e) {
         if (!clock.isValid()) {
             clock.start();
         }
-        std::fprintf(record, "%s # %lld ms\n", e.text().c_str(),
+        std::fprintf(record, "%s # %lld ms\n", kelvo::Placement::text(e).c_str(),
                      static_cast<long long>(clock.elapsed()));
         std::fflush(record);
     }
     perform(placement_.handle(e));
+    if (std::holds_alternative<kelvo::Placement::Locked>(e)) {
+        if (limitsGathered_) {  // the lock placed nothing
+            limitsGathered_ = false;
+            applyConstraints();
+        }
+        feedReport();  // where the window stands once the lock has placed it
+    }
     if (frame_ && !placedTold_ && placement_.stage() != kelvo::Placement::Stage::Placing &&
         placement_.stage() != kelvo::Placement::Stage::Hidden) {
         placedTold_ = true;
@@ -147,37 +166,41 @@ void TForm::feed(const kelvo::Placement::Event& e) {
 }
 
 // The frame as the window system has stated it so far, as the placement reads it.
-kelvo::Placement::Event TForm::frameNews() const {
-    kelvo::Placement::Event e;
-    e.kind = kelvo::Placement::Event::Kind::Frame;
-    if (!frame_ || frame_->known()) {
-        const bool waitedOut = frame_ && frame_->waitedOut();
-        e.frame = waitedOut ? kelvo::Placement::Frame::None : kelvo::Placement::Frame::Known;
-        e.margins = frame_ ? frame_->margins() : QMargins();
-        e.flag = waitedOut;
+kelvo::Placement::FrameNews TForm::frameNews() const {
+    using Frame = kelvo::Placement::Frame;
+    if (!frame_) {
+        return {Frame::Known, {}};
     }
-    return e;
+    if (frame_->known()) {
+        return {frame_->waitedOut() ? Frame::GivenUp : Frame::Known, frame_->margins()};
+    }
+    if (const std::optional<QMargins> predicted = frame_->predicted()) {
+        return {Frame::Predicted, *predicted};
+    }
+    return {Frame::Unknown, {}};
 }
 
 void TForm::feedReport() {
-    kelvo::Placement::Event report;
-    report.kind = kelvo::Placement::Event::Kind::Reported;
-    report.rect = frame_ ? frame_->reported() : geometry();
-    if (report.rect.isValid()) {  // none before the manager has mapped the window
-        feed(report);
+    const QRect client = frame_ ? frame_->reported() : geometry();
+    if (client.isValid()) {  // none before the manager has mapped the window
+        feed(kelvo::Placement::Reported{client});
     }
 }
 
 void TForm::perform(const kelvo::Placement::Actions& a) {
-    using Event = kelvo::Placement::Event;
     if (a.relimit) {
         applyConstraints();
     }
     if (a.limits) {
+        // All four at once: one at a time, the window would take a size between the old lock
+        // and the new for a moment.
+        gatheringLimits_ = true;
         constraints_.setMaxWidth(a.limits->width());
         constraints_.setMinWidth(a.limits->width());
         constraints_.setMaxHeight(a.limits->height());
         constraints_.setMinHeight(a.limits->height());
+        gatheringLimits_ = false;
+        applyConstraints();
     }
     if (a.unstretch && frame_) {
         frame_->takeBackStretch();
@@ -216,15 +239,7 @@ void TForm::perform(const kelvo::Placement::Actions& a) {
         emit activated();
         gatheringLimits_ = false;
         limitsGathered_ = true;
-        Event locked;
-        locked.kind = Event::Kind::Locked;
-        locked.size = limits().target;
-        feed(locked);
-        if (limitsGathered_) {  // the lock placed nothing
-            limitsGathered_ = false;
-            applyConstraints();
-        }
-        feedReport();
+        feed(kelvo::Placement::Locked{limits().target});
     }
 }
 
@@ -237,7 +252,7 @@ void TForm::place(const QRect& client) {
 }
 
 void TForm::frameChanged() {
-    feed(frameNews());
+    feed(kelvo::Placement::FrameStated{frameNews()});
 }
 
 void TForm::changeEvent(QEvent* e) {
@@ -256,39 +271,54 @@ void TForm::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
 }
 
+void TForm::setVisible(bool visible) {
+    showWanted_ = visible;
+    if (visible && !shown_ && isWindow() && !frame_) {
+        followFrame();
+    }
+    // A window system that must hear from the manager before the map shows the window once it
+    // has: the showing comes back here then.
+    if (visible && frame_ && !shown_ && !frame_->readyToMap()) {
+        return;
+    }
+    QWidget::setVisible(visible);
+    if (visible && frame_) {
+        frame_->mapAsked();
+    }
+}
+
+void TForm::followFrame() {
+    create();  // the follower reads and asks about the native window before it is mapped
+    // Before the follower's own: a filter installed later sees the exposure first.
+    windowHandle()->installEventFilter(this);
+    frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtentsFactory::follow(this);
+    connect(frame_, &kelvo::FrameExtents::readyToMapChanged, this, [this] {
+        if (showWanted_ && !shown_) {
+            setVisible(true);
+        }
+    });
+    connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
+    connect(frame_, &kelvo::FrameExtents::moved, this, &TForm::feedReport);
+    connect(frame_, &kelvo::FrameExtents::answered, this,
+            [this] { feed(kelvo::Placement::Answered{}); });
+    connect(frame_, &kelvo::FrameExtents::stretched, this,
+            [this] { feed(kelvo::Placement::Stretch{}); });
+}
+
 void TForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shown_ || e->spontaneous()) {
         return;
     }
     shown_ = true;
-    using Event = kelvo::Placement::Event;
-    if (isWindow()) {
-        if (windowHandle()) {
-            windowHandle()->installEventFilter(this);
-        }
-        frame_ = frameFollower() ? frameFollower()(this) : kelvo::FrameExtentsFactory::follow(this);
-        connect(frame_, &kelvo::FrameExtents::changed, this, &TForm::frameChanged);
-        connect(frame_, &kelvo::FrameExtents::moved, this, &TForm::feedReport);
-        connect(frame_, &kelvo::FrameExtents::answered, this, [this] {
-            Event answered;
-            answered.kind = Event::Kind::Answered;
-            feed(answered);
-        });
-        connect(frame_, &kelvo::FrameExtents::stretched, this, [this] {
-            Event stretch;
-            stretch.kind = Event::Kind::Stretch;
-            feed(stretch);
-        });
-    }
     applyConstraints();
-    Event show = frameNews();
-    show.kind = Event::Kind::Show;
+    kelvo::Placement::Show show;
+    show.frame = frameNews();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        show.rect = screen->geometry();
+        show.screen = screen->geometry();
     }
-    show.size = size();
-    show.flag = position_ == poScreenCenter && show.rect.isValid();
+    show.client = size();
+    show.centred = position_ == poScreenCenter && show.screen.isValid();
     feed(show);
     // A new window takes the keyboard, with or without a window manager to hand it over.
     activateWindow();
@@ -309,11 +339,8 @@ void TForm::followManager() {
     if (!shown_ || !isWindow() || borderStyle_ != bsSingle || minimumSize() != maximumSize()) {
         return;
     }
-    kelvo::Placement::Event e;
-    e.kind = kelvo::Placement::Event::Kind::Geometry;
-    e.rect = geometry();
-    e.flag = bool(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-    feed(e);
+    feed(kelvo::Placement::Geometry{
+        geometry(), bool(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))});
 }
 
 void TForm::holdUpdates(bool hold) {

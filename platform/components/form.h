@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <array>
+#include <deque>
 #include <functional>
 
 #include <QMargins>
@@ -67,6 +68,8 @@ public:
     using FrameFollower = std::function<kelvo::FrameExtents*(QWidget*)>;
     static void setFrameFollower(FrameFollower follower);
 
+    void setVisible(bool visible) override;
+
 signals:
     void activated();
 
@@ -90,8 +93,10 @@ private:
     void applyConstraints();
     void place(const QRect& client);
     void feed(const kelvo::Placement::Event& e);
+    void handle(const kelvo::Placement::Event& e);
     void perform(const kelvo::Placement::Actions& a);
-    kelvo::Placement::Event frameNews() const;
+    void followFrame();
+    kelvo::Placement::FrameNews frameNews() const;
     void frameChanged();
     void feedReport();
     void followManager();
@@ -105,6 +110,8 @@ private:
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     bool shown_ = false;
+    bool showWanted_ = false;
+    bool feeding_ = false;
     bool focusGiven_ = false;
     bool exposeHeld_ = false;
     bool placedTold_ = false;
@@ -112,6 +119,7 @@ private:
     bool limitsGathered_ = false;   // set, but not applied yet
     kelvo::FrameExtents* frame_ = nullptr;
     kelvo::Placement placement_;
+    std::deque<kelvo::Placement::Event> pending_;
     std::array<QTimer, 3> timers_;
     QString designFamily_;
 };

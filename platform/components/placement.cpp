@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <sstream>
+#include <variant>
 
 namespace kelvo {
 
@@ -14,8 +15,12 @@ QSize extra(const QMargins& m) {
 
 constexpr std::array<const char*, 8> kKindNames{"show",     "frame",   "locked",  "reported",
                                                 "geometry", "stretch", "timeout", "answered"};
-constexpr std::array<const char*, 3> kFrameNames{"unknown", "known", "none"};
+constexpr std::array<const char*, 5> kFrameNames{"unknown", "predicted", "known", "none",
+                                                 "givenup"};
 constexpr std::array<const char*, 3> kTimerNames{"confirm", "restore", "settle"};
+
+static_assert(std::variant_size_v<Placement::Event> == kKindNames.size(),
+              "a name for each kind of event, in the variant's order");
 
 template <std::size_t N>
 std::optional<int> indexOf(const std::array<const char*, N>& names, const std::string& word) {
@@ -30,8 +35,14 @@ void put(std::ostream& out, const QRect& r) {
     out << ' ' << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height();
 }
 
-void put(std::ostream& out, const QMargins& m) {
-    out << ' ' << m.left() << ' ' << m.top() << ' ' << m.right() << ' ' << m.bottom();
+void put(std::ostream& out, const QSize& s) {
+    out << ' ' << s.width() << ' ' << s.height();
+}
+
+void put(std::ostream& out, const Placement::FrameNews& f) {
+    const QMargins& m = f.margins;
+    out << ' ' << kFrameNames[static_cast<int>(f.state)] << ' ' << m.left() << ' ' << m.top() << ' '
+        << m.right() << ' ' << m.bottom();
 }
 
 bool get(std::istream& in, QRect& r) {
@@ -43,13 +54,33 @@ bool get(std::istream& in, QRect& r) {
     return true;
 }
 
-bool get(std::istream& in, QMargins& m) {
-    int l, t, r, b;
-    if (!(in >> l >> t >> r >> b)) {
+bool get(std::istream& in, QSize& s) {
+    int w, h;
+    if (!(in >> w >> h)) {
         return false;
     }
-    m = QMargins(l, t, r, b);
+    s = QSize(w, h);
     return true;
+}
+
+bool get(std::istream& in, Placement::FrameNews& f) {
+    std::string word;
+    int l, t, r, b;
+    if (!(in >> word >> l >> t >> r >> b)) {
+        return false;
+    }
+    const auto state = indexOf(kFrameNames, word);
+    if (!state) {
+        return false;
+    }
+    f = {static_cast<Placement::Frame>(*state), QMargins(l, t, r, b)};
+    return true;
+}
+
+// The one word a line may end with: whether it is there.
+bool flagged(std::istream& in, const char* word) {
+    std::string w;
+    return (in >> w) && w == word;
 }
 
 }  // namespace
@@ -66,48 +97,32 @@ int Placement::duration(Timer timer) {
     return 0;
 }
 
-// One line per event: its kind, then its values in a fixed order (see parse).
-std::string Placement::Event::text() const {
+std::string Placement::text(const Event& e) {
     std::ostringstream out;
-    out << kKindNames[static_cast<int>(kind)];
-    switch (kind) {
-        case Kind::Show:
-            put(out, rect);
-            out << ' ' << size.width() << ' ' << size.height() << ' '
-                << kFrameNames[static_cast<int>(frame)];
-            put(out, margins);
-            out << ' ' << (flag ? "centred" : "designed");
-            break;
-        case Kind::Frame:
-            out << ' ' << kFrameNames[static_cast<int>(frame)];
-            put(out, margins);
-            if (flag) {
-                out << " late";
-            }
-            break;
-        case Kind::Locked:
-            out << ' ' << size.width() << ' ' << size.height();
-            break;
-        case Kind::Reported:
-            put(out, rect);
-            break;
-        case Kind::Geometry:
-            put(out, rect);
-            if (flag) {
-                out << " stretched";
-            }
-            break;
-        case Kind::Stretch:
-        case Kind::Answered:
-            break;
-        case Kind::Timeout:
-            out << ' ' << kTimerNames[static_cast<int>(timer)];
-            break;
+    out << kKindNames[e.index()];
+    if (const auto* show = std::get_if<Show>(&e)) {
+        put(out, show->screen);
+        put(out, show->client);
+        put(out, show->frame);
+        out << ' ' << (show->centred ? "centred" : "designed");
+    } else if (const auto* frame = std::get_if<FrameStated>(&e)) {
+        put(out, frame->frame);
+    } else if (const auto* locked = std::get_if<Locked>(&e)) {
+        put(out, locked->client);
+    } else if (const auto* report = std::get_if<Reported>(&e)) {
+        put(out, report->client);
+    } else if (const auto* geometry = std::get_if<Geometry>(&e)) {
+        put(out, geometry->client);
+        if (geometry->stretched) {
+            out << " stretched";
+        }
+    } else if (const auto* timeout = std::get_if<Timeout>(&e)) {
+        out << ' ' << kTimerNames[static_cast<int>(timeout->timer)];
     }
     return out.str();
 }
 
-std::optional<Placement::Event> Placement::Event::parse(std::string_view line) {
+std::optional<Placement::Event> Placement::parse(std::string_view line) {
     std::istringstream in{std::string(line)};
     std::string word;
     if (!(in >> word)) {
@@ -117,50 +132,55 @@ std::optional<Placement::Event> Placement::Event::parse(std::string_view line) {
     if (!kind) {
         return std::nullopt;
     }
-    Event e;
-    e.kind = static_cast<Kind>(*kind);
-    auto frameWord = [&]() {
-        std::string f;
-        in >> f;
-        const auto i = indexOf(kFrameNames, f);
-        e.frame = i ? static_cast<Frame>(*i) : Frame::Unknown;
-        return i.has_value();
-    };
-    int w = 0;
-    int h = 0;
     bool ok = true;
-    switch (e.kind) {
-        case Kind::Show:
-            ok = get(in, e.rect) && (in >> w >> h) && frameWord() && get(in, e.margins) &&
-                 (in >> word);
-            e.size = QSize(w, h);
-            e.flag = word == "centred";
-            break;
-        case Kind::Frame:
-            ok = frameWord() && get(in, e.margins);
-            e.flag = (in >> word) && word == "late";
-            break;
-        case Kind::Locked:
-            ok = static_cast<bool>(in >> w >> h);
-            e.size = QSize(w, h);
-            break;
-        case Kind::Reported:
-            ok = get(in, e.rect);
-            break;
-        case Kind::Geometry:
-            ok = get(in, e.rect);
-            e.flag = (in >> word) && word == "stretched";
-            break;
-        case Kind::Stretch:
-        case Kind::Answered:
-            break;
-        case Kind::Timeout: {
-            ok = static_cast<bool>(in >> word);
-            const auto t = indexOf(kTimerNames, word);
-            ok = ok && t;
-            e.timer = t ? static_cast<Timer>(*t) : Timer::Confirm;
+    Event e;
+    // By the kind's place in the variant, as kKindNames lists them.
+    switch (*kind) {
+        case 0: {
+            Show show;
+            ok = get(in, show.screen) && get(in, show.client) && get(in, show.frame) &&
+                 (in >> word) && (word == "centred" || word == "designed");
+            show.centred = word == "centred";
+            e = show;
             break;
         }
+        case 1: {
+            FrameStated frame;
+            ok = get(in, frame.frame);
+            e = frame;
+            break;
+        }
+        case 2: {
+            Locked locked;
+            ok = get(in, locked.client);
+            e = locked;
+            break;
+        }
+        case 3: {
+            Reported report;
+            ok = get(in, report.client);
+            e = report;
+            break;
+        }
+        case 4: {
+            Geometry geometry;
+            ok = get(in, geometry.client);
+            geometry.stretched = ok && flagged(in, "stretched");
+            e = geometry;
+            break;
+        }
+        case 5:
+            e = Stretch{};
+            break;
+        case 6: {
+            const auto timer = (in >> word) ? indexOf(kTimerNames, word) : std::nullopt;
+            ok = timer.has_value();
+            e = Timeout{timer ? static_cast<Timer>(*timer) : Timer::Confirm};
+            break;
+        }
+        default:
+            e = Answered{};
+            break;
     }
     if (!ok) {
         return std::nullopt;
@@ -169,28 +189,30 @@ std::optional<Placement::Event> Placement::Event::parse(std::string_view line) {
 }
 
 Placement::Actions Placement::handle(const Event& e) {
-    switch (e.kind) {
-        case Event::Kind::Show:
-            return show(e);
-        case Event::Kind::Frame:
-            return frameStated(e);
-        case Event::Kind::Locked:
-            return lock(e.size);
-        case Event::Kind::Reported:
-            return reported(e.rect);
-        case Event::Kind::Geometry:
-            return geometry(e.rect, e.flag);
-        case Event::Kind::Stretch: {
-            Actions a;
-            a.unstretch = locked();
-            return a;
-        }
-        case Event::Kind::Timeout:
-            return timeout(e.timer);
-        case Event::Kind::Answered:
-            return answered();
+    if (const auto* show = std::get_if<Show>(&e)) {
+        return this->show(*show);
     }
-    return {};
+    if (const auto* frame = std::get_if<FrameStated>(&e)) {
+        return frameStated(frame->frame);
+    }
+    if (const auto* locked = std::get_if<Locked>(&e)) {
+        return lock(locked->client);
+    }
+    if (const auto* report = std::get_if<Reported>(&e)) {
+        return reported(report->client);
+    }
+    if (const auto* geometry = std::get_if<Geometry>(&e)) {
+        return this->geometry(*geometry);
+    }
+    if (std::holds_alternative<Stretch>(e)) {
+        Actions a;
+        a.unstretch = locked();
+        return a;
+    }
+    if (const auto* timeout = std::get_if<Timeout>(&e)) {
+        return this->timeout(timeout->timer);
+    }
+    return answered();
 }
 
 QSize Placement::client() const {
@@ -211,40 +233,68 @@ void Placement::centre() {
     corner_ = corner + QPoint(margins_.left(), margins_.top());
 }
 
-Placement::Actions Placement::show(const Event& e) {
+Placement::Actions Placement::show(const Show& e) {
     Actions a;
     if (stage_ != Stage::Hidden) {
         return a;
     }
     stage_ = Stage::Placing;
-    screen_ = e.rect;
-    design_ = e.size;
-    geometry_.setSize(e.size);
-    frame_ = e.frame;
-    margins_ = e.frame == Frame::Known ? e.margins : QMargins();
-    centred_ = e.flag;
+    screen_ = e.screen;
+    design_ = e.client;
+    geometry_.setSize(e.client);
+    frame_ = e.frame.state;
+    margins_ = frame_ == Frame::Unknown || frame_ == Frame::None ? QMargins() : e.frame.margins;
+    centred_ = e.centred;
     a.hold = true;
     if (centred_) {
         centre();
         a.place = placed();
     }
-    // The frame is known before the window is mapped: the first activation and its resize run
-    // inside the showing, so the window appears once, at its final place and size.
+    // A frame known or predicted before the window is mapped: the first activation and its
+    // resize run inside the showing, so the window appears once, at its final place and size.
     a.activate = frame_ != Frame::Unknown;
     return a;
 }
 
-Placement::Actions Placement::frameStated(const Event& e) {
+Placement::Actions Placement::frameStated(const FrameNews& news) {
     Actions a;
-    if (e.frame == Frame::Unknown) {
+    if (news.state == Frame::Unknown || news.state == Frame::Predicted) {
+        return a;  // a prediction counts only at the showing, before anything is placed
+    }
+    if (news.state == Frame::GivenUp) {
+        // The wait is over: a prediction stands, or no frame at all, until a later word.
+        if (frame_ != Frame::Unknown && frame_ != Frame::Predicted) {
+            return a;
+        }
+        const bool wasUnknown = frame_ == Frame::Unknown;
+        if (wasUnknown) {
+            margins_ = QMargins();
+        }
+        frame_ = Frame::GivenUp;
+        if (stage_ == Stage::Placing && !locked()) {
+            if (centred_ && margins_ != centredBy_) {
+                centre();
+            }
+            a.activate = true;
+            return a;
+        }
+        tryPaint(a);
         return a;
     }
-    const QMargins m = e.frame == Frame::Known ? e.margins : QMargins();
-    const bool same = frame_ != Frame::Unknown && m == margins_;
+    // The frame of a window the manager has stretched is another than its own (fluxbox draws
+    // no sides around a maximised window): it changes nothing of the lock.
+    if (stretchSpell_) {
+        return a;
+    }
+    const QMargins m = news.state == Frame::Known ? news.margins : QMargins();
     const QRect before = placed();
-    frame_ = e.frame;
+    const bool unsaid = frame_ == Frame::Predicted || frame_ == Frame::GivenUp;
+    if (lockedUnsaid_ && !corrected_ && unsaid) {
+        return correctLock({news.state, m}, before);
+    }
+    const bool same = frame_ != Frame::Unknown && m == margins_;
+    frame_ = news.state;
     margins_ = m;
-    waitedOut_ = e.frame == Frame::None && e.flag;
     if (stage_ == Stage::Hidden) {
         return a;
     }
@@ -254,23 +304,6 @@ Placement::Actions Placement::frameStated(const Event& e) {
             centre();
         }
         a.activate = true;
-        return a;
-    }
-    if (lockedBlind_ && !corrected_ && e.frame == Frame::Known) {
-        // Locked by a frame given up on: the first word the manager says locks again, the
-        // client keeping its height as the lock had it, and puts the window where it belongs,
-        // once, unless the operator has moved it meanwhile.
-        corrected_ = true;
-        lockedOuter_->setHeight(lockedOuter_->height() + extra(m).height());
-        a.limits = lockedOuter_;
-        if (centred_ && (stage_ == Stage::Placing || kept_ == before)) {
-            centre();
-            a.place = placed();
-        }
-        if (stage_ != Stage::Placing) {
-            kept_ = a.place ? *a.place : QRect(kept_.topLeft(), client());
-        }
-        tryPaint(a);
         return a;
     }
     if (same) {
@@ -290,13 +323,48 @@ Placement::Actions Placement::frameStated(const Event& e) {
     return a;
 }
 
+Placement::Actions Placement::correctLock(const FrameNews& news, const QRect& before) {
+    // The first word after a lock made without it: the prediction confirmed changes nothing;
+    // otherwise the window is locked anew, the client keeping the height the lock gave it, and
+    // put where it belongs, once, unless the operator has moved it meanwhile.
+    Actions a;
+    corrected_ = true;
+    const QMargins old = margins_;
+    if (stage_ == Stage::Placing) {
+        // The manager has just placed the window: its report is waited for afresh.
+        confirmWaitOver_ = false;
+        a.start.push_back(Timer::Confirm);
+    }
+    frame_ = news.state;
+    margins_ = news.margins;
+    if (news.margins != old) {
+        lockedOuter_->setHeight(lockedOuter_->height() - extra(old).height() +
+                                extra(news.margins).height());
+        a.limits = lockedOuter_;
+        // Sides as predicted leave the client's size as it is, and a manager that centred the
+        // frame itself has it in place already: its reports say whether to insist.
+        const bool resized = extra(news.margins).width() != extra(old).width();
+        if (centred_ && (stage_ == Stage::Placing || kept_ == before)) {
+            centre();
+            if (resized || stage_ != Stage::Placing) {
+                a.place = placed();
+            }
+        }
+        if (stage_ != Stage::Placing) {
+            kept_ = a.place ? *a.place : QRect(kept_.topLeft(), client());
+        }
+    }
+    tryPaint(a);
+    return a;
+}
+
 Placement::Actions Placement::lock(const QSize& client) {
     Actions a;
     if (stage_ != Stage::Placing || locked()) {
         return a;
     }
     lockedOuter_ = client + extra(margins_);
-    lockedBlind_ = waitedOut_;
+    lockedUnsaid_ = frame_ == Frame::Predicted || frame_ == Frame::GivenUp;
     a.place = placed();
     confirmWaitOver_ = false;
     a.start.push_back(Timer::Confirm);
@@ -307,23 +375,33 @@ Placement::Actions Placement::lock(const QSize& client) {
 Placement::Actions Placement::reported(const QRect& client) {
     Actions a;
     report_ = client;
-    if (stage_ == Stage::Placing && locked() && corner_ && client != placed() &&
-        insisted_ < kInsistTimes) {
-        ++insisted_;
-        a.insist = placed();
-        // A manager that took the client's place for its frame's (i3) is told the frame's.
-        const QPoint frameCorner(margins_.left(), margins_.top());
-        if (!frameCorner.isNull() && client.topLeft() - placed().topLeft() == frameCorner &&
-            client.size() == placed().size()) {
-            a.insist->translate(-frameCorner);
-        }
-    }
+    insistIfElsewhere(a);
     tryPaint(a);
     return a;
 }
 
+void Placement::insistIfElsewhere(Actions& a) {
+    // Where the frame is only predicted, the manager has not placed the window yet (kwin maps
+    // its frame at 1 x 1 first): its word comes before any insisting.
+    if (stage_ != Stage::Placing || !locked() || !corner_ || !report_ || *report_ == placed() ||
+        frame_ == Frame::Predicted || insisted_ >= kInsistTimes) {
+        return;
+    }
+    ++insisted_;
+    a.insist = placed();
+    // A manager that took the client's place for its frame's (i3) is told the frame's.
+    const QPoint frameCorner(margins_.left(), margins_.top());
+    if (!frameCorner.isNull() && report_->topLeft() - placed().topLeft() == frameCorner &&
+        report_->size() == placed().size()) {
+        a.insist->translate(-frameCorner);
+    }
+}
+
 void Placement::tryPaint(Actions& a) {
-    if (stage_ != Stage::Placing || frame_ == Frame::Unknown || !locked()) {
+    // A predicted frame is painted in only once the manager confirms it, or the wait for its
+    // word is over.
+    if (stage_ != Stage::Placing || frame_ == Frame::Unknown || frame_ == Frame::Predicted ||
+        !locked()) {
         return;
     }
     if (corner_ && !confirmWaitOver_ && report_ != placed()) {
@@ -335,7 +413,9 @@ void Placement::tryPaint(Actions& a) {
     a.stop.push_back(Timer::Confirm);
 }
 
-Placement::Actions Placement::geometry(const QRect& client, bool stretched) {
+Placement::Actions Placement::geometry(const Geometry& e) {
+    const QRect& client = e.client;
+    const bool stretched = e.stretched;
     Actions a;
     geometry_ = client;
     if (!locked()) {
@@ -356,10 +436,12 @@ Placement::Actions Placement::geometry(const QRect& client, bool stretched) {
             if (!forced) {
                 // Just taken back, a move at the kept size is still the manager's (fluxbox has
                 // been seen to put the window back in its corner after un-maximising it).
-                if (client != kept_ && afterTakeBack_) {
-                    afterTakeBack_ = false;
-                    a.stop.push_back(Timer::Restore);
+                if (client != kept_ && afterTakeBack_ && !movedBack_) {
+                    movedBack_ = true;
+                    stage_ = Stage::TakingBack;
+                    a.hold = true;  // not painted in the corner meanwhile
                     a.place = kept_;
+                    a.start.push_back(Timer::Restore);
                     break;
                 }
                 // Moved by the operator, or the first step of a manager's maximise (fluxbox
@@ -372,6 +454,7 @@ Placement::Actions Placement::geometry(const QRect& client, bool stretched) {
             }
             // Back where and as large as it was, not painted stretched meanwhile.
             stage_ = Stage::TakingBack;
+            stretchSpell_ = true;
             a.stop.push_back(Timer::Settle);
             a.hold = true;
             a.unstretch = stretched;
@@ -404,6 +487,10 @@ Placement::Actions Placement::timeout(Timer timer) {
             if (stage_ == Stage::TakingBack) {
                 stage_ = Stage::Shown;
                 a.hold = false;
+                a.start.push_back(Timer::Restore);  // the spell ends once a wait passes quietly
+            } else {
+                stretchSpell_ = false;
+                movedBack_ = false;
             }
             afterTakeBack_ = false;
             break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QMargins>
 #include <QObject>
 #include <QRect>
@@ -21,6 +23,13 @@ public:
     virtual QMargins margins() const;
     // Whether the frame is known: stated by the manager, or certain never to be.
     virtual bool known() const { return true; }
+    // The frame the manager is likely to draw, while it has not said: another window's.
+    virtual std::optional<QMargins> predicted() const { return std::nullopt; }
+    // Whether the window may be mapped now: the manager has been asked about the frame and has
+    // answered, or will not.
+    virtual bool readyToMap() const { return true; }
+    // Qt has just asked for the window's map.
+    virtual void mapAsked() {}
     // The client's place and size as the manager last reported them, and a request to put the
     // client there even where Qt believes it already is.
     virtual QRect reported() const;
@@ -38,6 +47,8 @@ public:
 signals:
     // The frame became known, or the manager stated another one.
     void changed();
+    // The window may be mapped now.
+    void readyToMapChanged();
     // The manager reported another place or size.
     void moved();
     // The manager has handled the last place asked, granted or not: what it reported stands.

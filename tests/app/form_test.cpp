@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <qpa/qwindowsysteminterface.h>
@@ -97,14 +99,25 @@ struct ManagerFrame : kelvo::FrameExtents {
     ~ManagerFrame() override { latest = nullptr; }
     QMargins margins() const override { return frame; }
     bool known() const override { return isKnown; }
+    std::optional<QMargins> predicted() const override { return prediction; }
+    bool readyToMap() const override { return hasAnswered; }
     void publish(const QMargins& f) {
         frame = f;
         isKnown = true;
         emit changed();
     }
+    void answer() {
+        hasAnswered = true;
+        emit readyToMapChanged();
+    }
     QMargins frame;
     bool isKnown = false;
+    bool hasAnswered = !answerLater;
+    std::optional<QMargins> prediction = predictNext;
     static inline ManagerFrame* latest = nullptr;
+    // What the next one made is like: a manager still to answer, a frame to predict by.
+    static inline bool answerLater = false;
+    static inline std::optional<QMargins> predictNext;
 };
 
 struct LateFrame : testing::Test {
@@ -112,7 +125,11 @@ struct LateFrame : testing::Test {
         kelvo::StandInFonts::install();
         TForm::setFrameFollower([](QWidget* w) { return new ManagerFrame(w); });
     }
-    void TearDown() override { TForm::setFrameFollower({}); }
+    void TearDown() override {
+        TForm::setFrameFollower({});
+        ManagerFrame::answerLater = false;
+        ManagerFrame::predictNext.reset();
+    }
     // Where the rule puts the client of a window of the design's 346 x 333 in this frame: centred,
     // or at the screen's edge on a screen too small for it (the minimal platform's 240 x 320).
     static QPoint centredClient(const QMargins& f) {
@@ -148,6 +165,52 @@ TEST_F(LateFrame, TheLockAndThePaintWaitForTheFrame) {
     EXPECT_EQ(window.Constraints().maxHeight(), 21 + 337);
     for (const QSize& s : paints.sizes) {
         EXPECT_EQ(s, window.size());
+    }
+}
+
+// A manager asked about the frame before the map (openbox, metacity): the event loop runs on
+// while it answers, and the window is mapped once it has, locked by the frame it gave.
+TEST_F(LateFrame, TheMapWaitsForTheManagersAnswerWithoutBlocking) {
+    ManagerFrame::answerLater = true;
+    TForm1 window(120);
+    PaintSizes paints(&window);
+    window.show();
+    ASSERT_NE(ManagerFrame::latest, nullptr);
+    EXPECT_FALSE(window.isVisible()) << "shown before the manager answered";
+    bool loopRan = false;
+    QTimer::singleShot(50, [&] {
+        loopRan = true;
+        ManagerFrame::latest->publish({1, 20, 1, 1});
+        ManagerFrame::latest->answer();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }));
+    EXPECT_TRUE(loopRan);
+    EXPECT_EQ(window.size(), QSize(348 - 2, 337)) << "not locked by the answer inside the showing";
+    ASSERT_TRUE(paints.waitForOne());
+    for (const QSize& s : paints.sizes) {
+        EXPECT_EQ(s, window.size());
+    }
+}
+
+// kwin and fluxbox say the frame only after the map: another window's frame locks the window
+// inside the showing, and painting waits for the manager's word; one that confirms it moves
+// and resizes nothing.
+TEST_F(LateFrame, APredictedFrameLocksInsideTheShowingAndTheWordConfirmsIt) {
+    const QMargins frame(1, 20, 1, 1);
+    ManagerFrame::predictNext = frame;
+    TForm1 window(120);
+    PaintSizes paints(&window);
+    window.show();
+    EXPECT_EQ(window.size(), QSize(348 - 2, 337)) << "not locked inside the showing";
+    EXPECT_EQ(window.geometry().topLeft(), centredClient(frame));
+    QTest::qWait(kelvo::Placement::kConfirmWaitMs + 100);
+    EXPECT_TRUE(paints.sizes.empty()) << "painted by a frame only predicted";
+    GeometrySteps steps(&window);
+    ManagerFrame::latest->publish(frame);
+    ASSERT_TRUE(paints.waitForOne());
+    EXPECT_TRUE(steps.steps.empty()) << "moved or resized once the prediction was confirmed";
+    for (const QSize& s : paints.sizes) {
+        EXPECT_EQ(s, QSize(348 - 2, 337));
     }
 }
 

@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -21,10 +20,34 @@ namespace {
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-enum Atom { kSupported, kCheck, kExtents, kRequest, kAllowCommits, kAtoms };
-constexpr std::array<const char*, kAtoms> kAtomNames{
-    "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_FRAME_EXTENTS",
-    "_NET_REQUEST_FRAME_EXTENTS", "_XWAYLAND_ALLOW_COMMITS"};
+enum Atom {
+    kSupported,
+    kCheck,
+    kExtents,
+    kRequest,
+    kAllowCommits,
+    kClientList,
+    kState,
+    kMaximisedVert,
+    kMaximisedHorz,
+    kFullScreen,
+    kType,
+    kTypeNormal,
+    kAtoms
+};
+constexpr std::array<const char*, kAtoms> kAtomNames{"_NET_SUPPORTED",
+                                                     "_NET_SUPPORTING_WM_CHECK",
+                                                     "_NET_FRAME_EXTENTS",
+                                                     "_NET_REQUEST_FRAME_EXTENTS",
+                                                     "_XWAYLAND_ALLOW_COMMITS",
+                                                     "_NET_CLIENT_LIST",
+                                                     "_NET_WM_STATE",
+                                                     "_NET_WM_STATE_MAXIMIZED_VERT",
+                                                     "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                                     "_NET_WM_STATE_FULLSCREEN",
+                                                     "_NET_WM_WINDOW_TYPE",
+                                                     "_NET_WM_WINDOW_TYPE_NORMAL"};
+static_assert(kAtoms == X11FrameExtents::kAtomCount);
 
 Reply<xcb_get_property_reply_t> reply(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
     return {xcb_get_property_reply(c, cookie, nullptr), &std::free};
@@ -77,22 +100,24 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
         atomCookies[i] = xcb_intern_atom(
             c, onlyIfExists, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
     }
-    std::array<xcb_atom_t, kAtoms> atoms{};
     for (int i = 0; i < kAtoms; ++i) {
         const Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, atomCookies[i], nullptr),
                                                &std::free);
-        atoms[i] = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+        atoms_[i] = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
-    extentsAtom_ = atoms[kExtents];
-    commitsAtom_ = atoms[kAllowCommits];
-    const auto checkCookie = xcb_get_property(c, 0, root, atoms[kCheck], XCB_ATOM_WINDOW, 0, 1);
+    extentsAtom_ = atoms_[kExtents];
+    commitsAtom_ = atoms_[kAllowCommits];
+    const auto checkCookie = xcb_get_property(c, 0, root, atoms_[kCheck], XCB_ATOM_WINDOW, 0, 1);
     const auto supportedCookie =
-        xcb_get_property(c, 0, root, atoms[kSupported], XCB_ATOM_ATOM, 0, 4096);
+        xcb_get_property(c, 0, root, atoms_[kSupported], XCB_ATOM_ATOM, 0, 4096);
     const auto extentsCookie =
         xcb_get_property(c, 0, window_, extentsAtom_, XCB_ATOM_CARDINAL, 0, 4);
+    const auto geometryCookie = xcb_get_geometry(c, window_);
     const auto check = reply(c, checkCookie);
     const auto supported = reply(c, supportedCookie);
     const auto extents = reply(c, extentsCookie);
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, geometryCookie, nullptr), &std::free);
     QMargins frame;
     if (extentsOf(extents.get(), &frame)) {
         settle(frame);
@@ -110,59 +135,113 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window_;
-    message.type = atoms[kRequest];
+    message.type = atoms_[kRequest];
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     publishes_ = lists(supported.get(), extentsAtom_);
     // Where the manager may answer (it lists the request, or lists no extents to publish later),
-    // the answer is awaited until the manager has handled the request, so that the window is
-    // mapped knowing its frame (fluxbox lists the request but never answers; kwin lists only the
-    // extents).
-    if (lists(supported.get(), atoms[kRequest]) || !publishes_) {
-        const auto unmarked = xcb_get_geometry(c, window_);
+    // the map waits until the manager has handled the request, so that the window is mapped
+    // knowing its frame (fluxbox lists the request but never answers; kwin lists only the
+    // extents). The border the window takes meanwhile tells when the manager has got that far.
+    if ((lists(supported.get(), atoms_[kRequest]) || !publishes_) && geometry) {
+        beforeMark_ = QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+        awaiting_ = true;
         setBorder(kMarkBorder);
-        const Reply<xcb_get_geometry_reply_t> before(xcb_get_geometry_reply(c, unmarked, nullptr),
-                                                     &std::free);
-        const bool answered = before && awaitAnswer(*before);
-        setBorder(0);  // sent before the map, so the manager maps the window as Qt made it
-        if (answered) {
-            return;
-        }
+        answerWait_.setSingleShot(true);
+        connect(&answerWait_, &QTimer::timeout, this, &X11FrameExtents::answerHandled);
+        answerWait_.start(kAnswerWaitMs);
     } else {
         xcb_flush(c);
     }
     if (publishes_) {
+        // A manager that publishes only after the map: the frame it gives the windows already
+        // on the screen is the likely one, until it says.
+        if (!awaiting_) {
+            predicted_ = predictFromScreen();
+        }
         wait_.setSingleShot(true);
-        connect(&wait_, &QTimer::timeout, this, [this] { settle({}, true); });
+        connect(&wait_, &QTimer::timeout, this,
+                [this] { settle(predicted_.value_or(QMargins()), true); });
         wait_.start(kWaitMs);
     }
     // Otherwise a manager that said nothing by the time it maps the window says nothing.
 }
 
-bool X11FrameExtents::awaitAnswer(const xcb_get_geometry_reply_t& before) {
-    QElapsedTimer waited;
-    waited.start();
-    while (true) {
-        // The border before the property: an answer given before the border changed is read.
-        const auto geometryCookie = xcb_get_geometry(connection_, window_);
-        if (readExtents()) {
-            xcb_discard_reply(connection_, geometryCookie.sequence);
-            return true;
-        }
-        const Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(connection_, geometryCookie, nullptr), &std::free);
-        // Handled: the border passed on, or the window configured otherwise in its stead (weston
-        // puts a window it has not mapped yet at its own place, with no border).
-        const bool handled =
-            geometry && (geometry->border_width == kMarkBorder || geometry->x != before.x ||
-                         geometry->y != before.y || geometry->width != before.width ||
-                         geometry->height != before.height);
-        if (handled || waited.elapsed() >= kAnswerWaitMs) {
-            return false;
-        }
-        QThread::usleep(kAnswerPollUs);
+std::optional<QMargins> X11FrameExtents::predictFromScreen() const {
+    xcb_connection_t* c = connection_;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto list =
+        reply(c, xcb_get_property(c, 0, root, atoms_[kClientList], XCB_ATOM_WINDOW, 0, 1024));
+    if (!list || list->format != 32) {
+        return std::nullopt;
     }
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+    struct Asked {
+        xcb_get_property_cookie_t extents, state, type;
+    };
+    // The newest first: the list runs in the order the windows were mapped.
+    std::vector<Asked> asked;
+    for (int i = count - 1; i >= 0 && count - i <= kPredictFrom; --i) {
+        asked.push_back({xcb_get_property(c, 0, windows[i], extentsAtom_, XCB_ATOM_CARDINAL, 0, 4),
+                         xcb_get_property(c, 0, windows[i], atoms_[kState], XCB_ATOM_ATOM, 0, 64),
+                         xcb_get_property(c, 0, windows[i], atoms_[kType], XCB_ATOM_ATOM, 0, 64)});
+    }
+    std::optional<QMargins> found;
+    for (const Asked& a : asked) {
+        const auto extents = reply(c, a.extents);
+        const auto state = reply(c, a.state);
+        const auto type = reply(c, a.type);
+        // A maximised or full-screen window's frame is another than a window of fixed size gets
+        // (fluxbox draws no sides around a maximised one), and so is a dock's or a dialog's.
+        const bool stretched = lists(state.get(), atoms_[kMaximisedVert]) ||
+                               lists(state.get(), atoms_[kMaximisedHorz]) ||
+                               lists(state.get(), atoms_[kFullScreen]);
+        const bool normal = !type || xcb_get_property_value_length(type.get()) == 0 ||
+                            lists(type.get(), atoms_[kTypeNormal]);
+        QMargins frame;
+        if (!found && !stretched && normal && extentsOf(extents.get(), &frame)) {
+            found = frame;
+        }
+    }
+    return found;
+}
+
+void X11FrameExtents::answerHandled() {
+    if (!awaiting_) {
+        return;
+    }
+    awaiting_ = false;
+    answerWait_.stop();
+    setBorder(0);  // before the map, so the manager maps the window as Qt made it
+    if (!known_ && publishes_) {
+        predicted_ = predictFromScreen();
+    }
+    // Not from inside the event being filtered: the showing maps the window.
+    QMetaObject::invokeMethod(
+        this, [this] { emit readyToMapChanged(); }, Qt::QueuedConnection);
+}
+
+void X11FrameExtents::mapAsked() {
+    if (!connection_ || !centreAsked_) {
+        return;
+    }
+    // Qt writes its own gravity with the map request: the manager is to centre the frame on the
+    // client's centre, which holds whatever height its title bar turns out to have.
+    const auto r =
+        reply(connection_, xcb_get_property(connection_, 0, window_, XCB_ATOM_WM_NORMAL_HINTS,
+                                            XCB_ATOM_WM_SIZE_HINTS, 0, kHintWords));
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != 4 * kHintWords) {
+        return;
+    }
+    std::array<uint32_t, kHintWords> hints{};
+    std::memcpy(hints.data(), xcb_get_property_value(r.get()), sizeof hints);
+    hints[0] |= kGravityFlag;
+    hints[kHintWords - 1] = XCB_GRAVITY_CENTER;
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, kHintWords, hints.data());
+    xcb_flush(connection_);
 }
 
 void X11FrameExtents::setBorder(uint32_t width) {
@@ -183,6 +262,13 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
     if ((e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
         const auto* c = static_cast<const xcb_configure_notify_event_t*>(message);
+        // Handled: the border passed on, or the window configured otherwise in its stead
+        // (weston puts a window it has not mapped yet at its own place, with no border).
+        if (awaiting_ && c->window == window_ && c->event == window_ &&
+            (c->border_width == kMarkBorder ||
+             QRect(c->x, c->y, c->width, c->height) != beforeMark_)) {
+            answerHandled();
+        }
         // Reports count from the map until the window is placed.
         if (c->window == window_ && c->event == window_ && mapped_ && following_) {
             // Whoever tells (the manager's report may run ahead of the window: fluxbox
@@ -236,8 +322,7 @@ void X11FrameExtents::insist(const QRect& client) {
     }
     // The manager reads the place by the gravity the window declares: the frame's from the first
     // showing (place) until Qt next sets the window's geometry itself.
-    const QPoint at = asksFramePlace() ? client.topLeft() - QPoint(margins_.left(), margins_.top())
-                                       : client.topLeft();
+    const QPoint at = requestedCorner(client, margins_, declaredGravity());
     const uint32_t values[] = {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y()),
                                static_cast<uint32_t>(client.width()),
                                static_cast<uint32_t>(client.height())};
@@ -263,6 +348,13 @@ void X11FrameExtents::place(const QRect& client) {
         pending_ = client;
         return;
     }
+    if (connection_ && handle && !handle->isVisible() && !known_ && predicted_) {
+        window()->setGeometry(
+            QRect(requestedCorner(client, *predicted_, XCB_GRAVITY_CENTER), client.size()));
+        centreAsked_ = true;
+        framePlaced_ = true;
+        return;
+    }
     if (!connection_ || !handle || handle->isVisible() || !known_ || margins_.isNull()) {
         FrameExtents::place(client);
         if (connection_ && mapped_) {
@@ -276,16 +368,32 @@ void X11FrameExtents::place(const QRect& client) {
     framePlaced_ = true;
 }
 
-bool X11FrameExtents::asksFramePlace() const {
+uint32_t X11FrameExtents::declaredGravity() const {
     // WM_NORMAL_HINTS: flags first, the gravity last of the 18 words.
     const auto r =
         reply(connection_, xcb_get_property(connection_, 0, window_, XCB_ATOM_WM_NORMAL_HINTS,
                                             XCB_ATOM_WM_SIZE_HINTS, 0, kHintWords));
     if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != 4 * kHintWords) {
-        return false;
+        return XCB_GRAVITY_NORTH_WEST;  // ICCCM's default
     }
     const auto* hints = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
-    return (hints[0] & kGravityFlag) && hints[kHintWords - 1] == XCB_GRAVITY_NORTH_WEST;
+    return (hints[0] & kGravityFlag) ? hints[kHintWords - 1] : uint32_t{XCB_GRAVITY_NORTH_WEST};
+}
+
+QPoint X11FrameExtents::requestedCorner(const QRect& client, const QMargins& frame,
+                                        uint32_t gravity) {
+    const QPoint corner = client.topLeft() - QPoint(frame.left(), frame.top());
+    switch (gravity) {
+        case XCB_GRAVITY_NORTH_WEST:
+            return corner;
+        case XCB_GRAVITY_CENTER:
+            // The manager puts the frame's centre on the client's: the client asks to stand half
+            // the frame in from the frame's corner, a half pixel rounded up as kwin rounds it.
+            return corner + QPoint((frame.left() + frame.right() + 1) / 2,
+                                   (frame.top() + frame.bottom() + 1) / 2);
+        default:
+            return client.topLeft();  // static: the client's own place
+    }
 }
 
 QRect X11FrameExtents::onServer() const {
@@ -413,6 +521,7 @@ QMargins X11FrameExtents::fromTree() const {
 
 void X11FrameExtents::settle(const QMargins& frame, bool waitedOut) {
     wait_.stop();
+    answerHandled();
     if (known_ && frame == margins_ && waitedOut == waitedOut_) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -9,7 +10,6 @@
 #include "platform/windowsystem/frameextents.h"
 
 struct xcb_connection_t;
-struct xcb_get_geometry_reply_t;
 
 namespace kelvo {
 
@@ -29,6 +29,9 @@ public:
 
     QMargins margins() const override { return margins_; }
     bool known() const override { return known_; }
+    std::optional<QMargins> predicted() const override { return predicted_; }
+    bool readyToMap() const override { return !awaiting_; }
+    void mapAsked() override;
     bool waitedOut() const override { return waitedOut_; }
     QRect reported() const override { return reported_; }
     void insist(const QRect& client) override;
@@ -40,13 +43,13 @@ public:
     // it counts as drawing none, from the first showing (kwin publishes about 10 ms after it maps
     // the frame, but a slow machine, or a sanitizer build, may take most of a second to map).
     static constexpr int kWaitMs = 2000;
-    // How long the first showing waits at most for the manager to handle the request, and how
-    // often it looks. One answers within a millisecond or two on an idle machine, but metacity's
-    // first window on a loaded one has waited over 40 ms. Waiting costs no time on screen: the
-    // manager maps the window only after handling the request, in turn. The bound is for a
-    // manager that neither passes the border change on nor configures the window otherwise.
+    // How long the map waits at most for the manager to handle the request: for one that neither
+    // passes the border change on nor configures the window otherwise.
     static constexpr int kAnswerWaitMs = 500;
-    static constexpr unsigned long kAnswerPollUs = 500;
+    // How many of the newest windows on the screen are read for a frame to predict by.
+    static constexpr int kPredictFrom = 8;
+    // The atoms it reads by name.
+    static constexpr int kAtomCount = 12;
     // The border the unmapped window takes for a moment after the request: a configure the
     // manager passes on in turn, or answers with one of its own (weston), so that once the
     // server has either the manager has handled the request, answering or not (fluxbox and
@@ -62,13 +65,16 @@ public:
 
 private:
     bool readExtents();
-    bool awaitAnswer(const xcb_get_geometry_reply_t& before);
+    void answerHandled();
+    std::optional<QMargins> predictFromScreen() const;
     void setBorder(uint32_t width);
     uint32_t findWrapper() const;
     QMargins fromTree() const;
     QRect onServer() const;
-    // Whether the window declares north-west gravity: a place it asks for is its frame's.
-    bool asksFramePlace() const;
+    // The gravity the window declares: how the manager reads a place it asks for.
+    uint32_t declaredGravity() const;
+    // Where a window of that frame asks to stand, by that gravity, for its client to stand there.
+    static QPoint requestedCorner(const QRect& client, const QMargins& frame, uint32_t gravity);
     void reportIfMapped();
     void settle(const QMargins& frame, bool waitedOut = false);
     void markRequest();
@@ -76,6 +82,7 @@ private:
 
     xcb_connection_t* connection_ = nullptr;
     uint32_t window_ = 0;
+    std::array<uint32_t, kAtomCount> atoms_{};
     uint32_t extentsAtom_ = 0;
     uint32_t commitsAtom_ = 0;
     uint32_t wrapper_ = 0;  // the window the manager put the client in, from the map on
@@ -87,12 +94,17 @@ private:
     bool known_ = false;
     bool waitedOut_ = false;
     bool publishes_ = false;
+    bool awaiting_ = false;     // the map waits for the manager to handle the frame request
+    QRect beforeMark_;          // the window's geometry before the border marked the request
+    bool centreAsked_ = false;  // placed by the frame predicted: the manager is to centre it
+    std::optional<QMargins> predicted_;
     bool framePlaced_ = false;            // mapped asking for its frame's place
     std::optional<QRect> pending_;        // a place asked for before the manager took the window
     std::optional<uint32_t> answerMark_;  // the request after the last place asked, while placing
     int commitsChanges_ = 0;              // of the frame's drawing hold, since that request
     int marks_ = 0;
     QTimer wait_;
+    QTimer answerWait_;
 };
 
 }  // namespace kelvo

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "tests/support/namedrow.h"
@@ -41,8 +42,8 @@ struct Replay {
     std::optional<QRect> lastReport;  // where the manager last said the client stands
 
     void feed(const Event& e) {
-        if (e.kind == Event::Kind::Reported) {
-            lastReport = e.rect;
+        if (const auto* report = std::get_if<Placement::Reported>(&e)) {
+            lastReport = report->client;
         }
         perform(model.handle(e));
     }
@@ -70,10 +71,8 @@ struct Replay {
             ++activations;
             EXPECT_NE(model.frame(), Placement::Frame::Unknown) << "locked by an unknown frame";
             const QMargins f = model.margins();
-            Event locked;
-            locked.kind = Event::Kind::Locked;
-            locked.size = QSize(lockWidth - f.left() - f.right(), clientHeight);
-            lockedHere.push_back(locked.size);
+            const Placement::Locked locked{QSize(lockWidth - f.left() - f.right(), clientHeight)};
+            lockedHere.push_back(locked.client);
             feed(locked);
         }
     }
@@ -82,10 +81,10 @@ struct Replay {
         if (line.empty() || line[0] == '#') {
             return;
         }
-        const std::optional<Event> e = Event::parse(line);
+        const std::optional<Event> e = Placement::parse(line);
         ASSERT_TRUE(e) << "unreadable line: " << line;
         // The lock is this replay's own, run where the model asks for it.
-        if (e->kind == Event::Kind::Locked) {
+        if (std::holds_alternative<Placement::Locked>(*e)) {
             lockedAsRecorded.push_back(line);
             return;
         }
@@ -108,18 +107,11 @@ struct Replay {
 };
 
 Event reportedAt(const QRect& client) {
-    Event e;
-    e.kind = Event::Kind::Reported;
-    e.rect = client;
-    return e;
+    return Placement::Reported{client};
 }
 
 Event frameOf(const QMargins& m) {
-    Event e;
-    e.kind = Event::Kind::Frame;
-    e.frame = Placement::Frame::Known;
-    e.margins = m;
-    return e;
+    return Placement::FrameStated{{Placement::Frame::Known, m}};
 }
 
 std::string show(const char* frame, const QMargins& m = {}) {
@@ -140,7 +132,9 @@ Replay atDesign() {
 TEST(PlacementEvent, ReadsBackWhatItWrites) {
     const std::vector<std::string> lines{show("known", {1, 20, 1, 1}),
                                          show("unknown"),
-                                         "frame none 0 0 0 0 late",
+                                         show("predicted", {0, 37, 0, 0}),
+                                         "frame givenup 0 0 0 0",
+                                         "frame none 0 0 0 0",
                                          "frame known 2 18 2 2",
                                          "locked 281 277",
                                          "reported -3 5 281 277",
@@ -149,13 +143,14 @@ TEST(PlacementEvent, ReadsBackWhatItWrites) {
                                          "timeout settle",
                                          "answered"};
     for (const std::string& line : lines) {
-        const std::optional<Event> e = Event::parse(line);
+        const std::optional<Event> e = Placement::parse(line);
         ASSERT_TRUE(e) << line;
-        EXPECT_EQ(e->text(), line);
+        EXPECT_EQ(Placement::text(*e), line);
     }
     for (const char* bad :
-         {"", "shown 1 2", "show 0 0 1280", "frame maybe 1 1 1 1", "timeout soon", "locked x y"}) {
-        EXPECT_FALSE(Event::parse(bad)) << bad;
+         {"", "shown 1 2", "show 0 0 1280", "show 0 0 1280 1024 281 271 known 0 0 0 0 maybe",
+          "frame maybe 1 1 1 1", "frame known 1 1", "timeout soon", "locked x y"}) {
+        EXPECT_FALSE(Placement::parse(bad)) << bad;
     }
 }
 
@@ -200,7 +195,7 @@ TEST(Placement, AFrameSaidAfterTheMapLocksThenAndPaintsAfter) {
 // kwin on a loaded machine: the wait for its word runs out and it speaks after the first paint.
 TEST(Placement, AFrameAfterTheWaitCorrectsPlaceAndLockOnce) {
     Replay r = atDesign();
-    r.feedLines({show("unknown"), "frame none 0 0 0 0 late"});
+    r.feedLines({show("unknown"), "frame givenup 0 0 0 0"});
     EXPECT_EQ(r.activations, 1);
     r.feedLine("timeout confirm");
     ASSERT_EQ(r.paints, 1);
@@ -232,8 +227,9 @@ TEST(Placement, AFrameChangedAfterThePaintKeepsTheOuterSizeAndThePlace) {
 struct TakeBackCase : kelvo::test::NamedRow {
     std::vector<std::string> after;  // what the manager does once the window is painted
     bool unstretch;
-    int places;         // the place and size asked back
-    bool paintedAgain;  // painting let go again
+    int places;                                // the place and size asked back
+    int paints;                                // times painting was let go, the first included
+    QRect backTo = QRect(499, 376, 285, 277);  // where it is asked back to
 };
 
 class PlacementTakeBack : public testing::TestWithParam<TakeBackCase> {};
@@ -249,9 +245,9 @@ TEST_P(PlacementTakeBack, TakesBackOnceAndPaintsOnlyAtTheLockedSize) {
     EXPECT_EQ(r.unstretched, c.unstretch);
     EXPECT_EQ(r.places - placesBefore, c.places);
     if (c.places > 0) {
-        EXPECT_EQ(r.lastPlace, QRect(499, 376, 285, 277));
+        EXPECT_EQ(r.lastPlace, c.backTo);
     }
-    EXPECT_EQ(r.paints, c.paintedAgain ? 2 : 1);
+    EXPECT_EQ(r.paints, c.paints);
     EXPECT_FALSE(r.held) << "painting left held";
 }
 
@@ -262,40 +258,156 @@ INSTANTIATE_TEST_SUITE_P(
                      {"geometry 0 0 1280 1024 stretched", "geometry 499 376 285 277"},
                      true,
                      1,
-                     true},
+                     2},
         TakeBackCase{{"FluxboxMovesThenStretches"},
                      {"geometry 0 0 285 277", "geometry 0 0 1280 985", "geometry 499 376 285 277"},
                      false,
                      1,
-                     true},
+                     2},
         TakeBackCase{{"AManagerThatInsistsIsAskedOnce"},
                      {"geometry 0 0 1280 985", "geometry 0 0 1280 985", "timeout restore"},
                      false,
                      1,
-                     true},
+                     2},
         TakeBackCase{{"MovedByTheOperator"},
                      {"geometry 10 10 285 277", "timeout settle", "geometry 10 10 285 277"},
                      false,
                      0,
-                     false},
+                     1},
         TakeBackCase{{"FluxboxPutsItInItsCornerOnceBack"},
                      {"geometry 0 19 1280 985", "geometry 499 376 285 277", "geometry 1 20 285 277",
                       "geometry 499 376 285 277", "timeout restore"},
                      false,
                      2,
-                     true},
+                     3},
         TakeBackCase{{"MovedAwayAndBackBeforeItSettled"},
                      {"geometry 10 10 285 277", "geometry 499 376 285 277", "timeout settle",
                       "geometry 0 19 1280 985", "geometry 499 376 285 277"},
                      false,
                      1,
-                     true},
+                     2},
+        TakeBackCase{{"MaximisedWhereTheOperatorLeftItGoesBackThere"},
+                     {"geometry 10 10 285 277", "timeout settle",
+                      "geometry 0 0 1280 1024 stretched", "geometry 10 10 285 277"},
+                     true,
+                     1,
+                     2,
+                     QRect(10, 10, 285, 277)},
         TakeBackCase{{"MovedByTheOperatorOnceTheRestoreWaitIsOver"},
                      {"geometry 0 19 1280 985", "geometry 499 376 285 277", "timeout restore",
                       "geometry 10 10 285 277", "timeout settle"},
                      false,
                      1,
-                     true}));
+                     2}));
+
+// A frame that changes after the lock but before the first paint (a theme applied as the window
+// is framed): the outer size stays, the window is centred again by the new frame, and painting
+// waits for the manager to report it there.
+TEST(Placement, AFrameChangedWhilePlacingAfterTheLockCentresAgainAndWaits) {
+    Replay r = atDesign();
+    r.feedLine(show("known", {1, 20, 1, 1}));
+    ASSERT_EQ(r.activations, 1);
+    const QRect first = *r.lastPlace;
+    const QMargins f(3, 24, 3, 3);
+    r.feed(frameOf(f));
+    EXPECT_EQ(r.activations, 1) << "locked a second time";
+    const QRect placed(Replay::centred({281, 271}, f), QSize(285 - 6, 277 + 21 - 27));
+    EXPECT_EQ(r.lastPlace, placed);
+    EXPECT_EQ(r.paints, 0) << "painted before the manager reported the new place";
+    r.feed(reportedAt(first));
+    EXPECT_EQ(r.paints, 0) << "painted at the place of the old frame";
+    r.feed(reportedAt(placed));
+    EXPECT_EQ(r.paints, 1);
+    EXPECT_EQ(r.paintedAt, placed);
+}
+
+struct PredictedCase : kelvo::test::NamedRow {
+    QMargins predicted;  // another window's frame, read before the map
+    QMargins said;       // the manager's word, after the map
+    bool placedAgain;    // the client's size changed: asked to a new place and size
+};
+
+class PlacementPredicted : public testing::TestWithParam<PredictedCase> {};
+
+// kwin and fluxbox say the frame only after the map: locked inside the showing by the frame
+// another window has, never insisted on or painted before the manager's word, and then
+// confirmed, or locked anew by it.
+TEST_P(PlacementPredicted, LocksBeforeTheMapAndPaintsOnlyOnceTheManagerSaid) {
+    const PredictedCase& c = GetParam();
+    Replay r = atDesign();
+    r.feedLine(show("predicted", c.predicted));
+    ASSERT_EQ(r.activations, 1) << "not locked inside the showing";
+    const QMargins p = c.predicted;
+    EXPECT_EQ(r.lastPlace,
+              QRect(Replay::centred({281, 271}, p), QSize(285 - p.left() - p.right(), 277)));
+    const int placesBefore = r.places;
+    // kwin's frame is 1 x 1 at the map: a report from then is no place to insist on.
+    r.feedLines({"reported 0 0 285 277", "timeout confirm"});
+    EXPECT_EQ(r.insists, 0) << "insisted before the manager had placed the window";
+    EXPECT_EQ(r.paints, 0) << "painted by a frame only predicted";
+    const QMargins f = c.said;
+    const QRect end(Replay::centred({281, 271}, f), QSize(285 - f.left() - f.right(), 277));
+    const Placement::Actions word = r.model.handle(frameOf(f));
+    r.perform(word);
+    EXPECT_EQ(word.limits.has_value(), p != f);
+    if (word.limits) {
+        EXPECT_EQ(*word.limits, QSize(285, 277 + f.top() + f.bottom()));
+    }
+    EXPECT_EQ(r.places - placesBefore, c.placedAgain ? 1 : 0);
+    EXPECT_EQ(r.model.placedClient(), end);
+    // The confirm wait is over: painted once the manager reports where the window stands, and
+    // told again where that is not where it belongs.
+    r.feed(reportedAt(end.translated(0, 1)));
+    EXPECT_EQ(r.lastInsist, end);
+    r.feed(reportedAt(end));
+    EXPECT_EQ(r.paints, 1);
+    EXPECT_EQ(r.paintedAt, end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Managers, PlacementPredicted,
+    testing::Values(PredictedCase{{"kwin_confirmed"}, {0, 37, 0, 0}, {0, 37, 0, 0}, false},
+                    // fluxbox's own resizable window has a grip at its foot; a fixed one not.
+                    PredictedCase{{"fluxbox_other_foot"}, {1, 20, 1, 4}, {1, 20, 1, 1}, false},
+                    PredictedCase{{"other_sides"}, {1, 20, 1, 1}, {4, 23, 4, 4}, true}),
+    kelvo::test::rowName);
+
+// The manager's word never comes in time: the prediction stands, and a later word still counts.
+TEST(Placement, APredictionStandsWhenTheWordIsLate) {
+    Replay r = atDesign();
+    const QMargins p(0, 37, 0, 0);
+    r.feedLines({show("predicted", p), "frame givenup 0 0 0 0", "timeout confirm"});
+    ASSERT_EQ(r.paints, 1);
+    EXPECT_EQ(r.model.margins(), p);
+    EXPECT_EQ(r.paintedAt, QRect(Replay::centred({281, 271}, p), QSize(285, 277)));
+    const Placement::Actions late = r.model.handle(frameOf({0, 41, 0, 0}));
+    ASSERT_TRUE(late.limits);
+    EXPECT_EQ(*late.limits, QSize(285, 277 + 41));
+}
+
+// fluxbox states another frame for a window it maximises (no sides, its title bar 19 high):
+// that frame is the stretched window's, and changes nothing of the lock or the place; a frame
+// stated once that spell is over still does.
+TEST(Placement, TheFrameOfAStretchedWindowChangesNothing) {
+    Replay r = atDesign();
+    const QMargins f(1, 20, 1, 1);
+    r.feedLine(show("known", f));
+    const QRect placed = *r.lastPlace;
+    r.feed(reportedAt(placed));
+    ASSERT_EQ(r.paints, 1);
+    const int placesBefore = r.places;
+    r.feedLine("geometry 0 19 1280 985");
+    const Placement::Actions stretched = r.model.handle(frameOf({0, 19, 0, 0}));
+    EXPECT_FALSE(stretched.relimit);
+    EXPECT_FALSE(stretched.limits);
+    EXPECT_FALSE(stretched.place);
+    r.feed(Placement::Geometry{placed});
+    r.feedLines({"timeout restore", "timeout restore"});
+    EXPECT_EQ(r.places - placesBefore, 1);
+    EXPECT_EQ(r.model.placedClient(), placed);
+    EXPECT_FALSE(r.held);
+    EXPECT_TRUE(r.model.handle(frameOf({3, 20, 3, 3})).relimit) << "a theme changed later";
+}
 
 // i3 puts the frame where the client was asked to stand: it is told the frame's place.
 TEST(Placement, AManagerThatTookTheClientsPlaceForTheFramesIsToldTheFrames) {
@@ -380,14 +492,15 @@ TEST_P(Recorded, EndsCentredAndLockedAndIsFirstPaintedWhereItEnds) {
     r.feedLines(lines);
     ASSERT_EQ(r.activations, 1);
     ASSERT_EQ(r.lockedAsRecorded.size(), 1u);
-    EXPECT_EQ(Event::parse(r.lockedAsRecorded[0])->size, r.lockedHere[0])
+    EXPECT_EQ(std::get<Placement::Locked>(*Placement::parse(r.lockedAsRecorded[0])).client,
+              r.lockedHere[0])
         << "the program locked otherwise than the model's replay";
     // Painted again only after a size the manager forced was taken back, and never left held.
     EXPECT_GE(r.paints, 1);
     EXPECT_FALSE(r.held);
-    const Event first = *Event::parse(lines[0]);
+    const auto first = std::get<Placement::Show>(*Placement::parse(lines[0]));
     const QMargins f = r.model.margins();
-    const QRect end(Replay::centred(first.size, f, first.rect),
+    const QRect end(Replay::centred(first.client, f, first.screen),
                     QSize(r.lockWidth - f.left() - f.right(), r.clientHeight));
     EXPECT_EQ(r.model.placedClient(), end);
     ASSERT_TRUE(r.paintedAt);
