@@ -15,9 +15,7 @@ import struct
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
-                                "python"))
-from harness import check, failures  # noqa: E402
+from harness import check, report
 
 
 def utf16(text):
@@ -95,8 +93,7 @@ def main():
     check(re.search(r"<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>", text) is not None,
           "its manifest makes it aware of each monitor's scaling (PerMonitorV2)")
 
-    print(f"{len(failures)} failure(s)")
-    return 1 if failures else 0
+    return report()
 
 
 if __name__ == "__main__":

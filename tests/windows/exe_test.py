@@ -18,10 +18,9 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
-                                "python"))
-from harness import check, failures, run, wait_for  # noqa: E402
-from design import CAPTION, Design  # noqa: E402
+from design import CAPTION, Design
+from drive import clipboard_after
+from harness import check, report, run, wait_for
 
 TOOLS = ["wine", "xdotool", "xprop", "xwininfo", "xclip", "import", "compare", "convert"]
 # Share of the client's pixels that may differ from the Linux window's: the text differs (GDI's
@@ -43,12 +42,6 @@ STAND_IN_DRAWN = "Liberation Sans"
 # that same face, so the two windows are alike. Measured under wine 8: no pixel differs; a face the
 # stand-ins fail to replace draws a serif and differs in far more than this share.
 MAX_FACE_DIFFERENCE = 0.01
-
-
-def clipboard_after(*keys):
-    run("xdotool", "key", "--clearmodifiers", *keys)
-    time.sleep(0.5)
-    return run("xclip", "-selection", "clipboard", "-o", check_rc=False).strip()
 
 
 def windows_rects(probe):
@@ -197,7 +190,7 @@ def test(args, workdir):
               flush=True)
         check(rects["dpi"] == [args.dpi], f"the window is at the prefix's {args.dpi} dpi: "
               f"{rects['dpi'][0]}")
-        lock_w = design.but2[0] + design.but2[2] + 10
+        lock_w = design.lock_width
         check(ow == lock_w, f"the locked outer width {ow} = But2's right edge + 10 = {lock_w}")
         check(cw == lock_w - frame[0] - frame[2],
               f"the client {cw} wide is the outer width less wine's frame "
@@ -205,7 +198,7 @@ def test(args, workdir):
         check(cw >= design.controls_right,
               f"no control is cut off: the client {cw} holds the rightmost control's edge "
               f"{design.controls_right}")
-        lock_h = design.but3[1] + design.but3[3] + design.panel[3] + 10
+        lock_h = design.lock_client_height
         check(ch == lock_h, f"the locked client height {ch} = But3's bottom "
               f"{design.but3[1] + design.but3[3]} + Panel1 {design.panel[3]} + 10 = {lock_h}")
         check((xw, xh) == (cw, ch), f"the X window {xw}x{xh} is the client {cw}x{ch}")
@@ -229,7 +222,7 @@ def test(args, workdir):
         # The focus starts in MessageLength; NotifyLength, which But1 answers into, is two tab
         # stops on. With the values at start: (30 + 15) s x 100 subscribers / 4 channels / 60 =
         # 18.75 minutes, written as 19.
-        bx, by = design.but1[0] + design.but1[2] // 2, design.but1[1] + design.but1[3] // 2
+        bx, by = design.centre("But1")
         run("xdotool", "mousemove", "--window", wid, str(bx), str(by), "click", "1")
         time.sleep(0.5)
         answer = clipboard_after("Tab", "Tab", "ctrl+a", "ctrl+c")
@@ -240,8 +233,7 @@ def test(args, workdir):
         typed = clipboard_after("ctrl+a", "ctrl+c")
         check(typed == "42", f"typing 42 over the selected field leaves it reading {typed!r}")
 
-        ex = cw - 10 - design.bexit[2] // 2
-        ey = ch - design.panel[3] + design.bexit[1] + design.bexit[3] // 2
+        ex, ey = design.exit_centre(cw, ch)
         run("xdotool", "mousemove", "--window", wid, str(ex), str(ey), "click", "1")
         try:
             status = program.wait(timeout=10)
@@ -286,13 +278,7 @@ def main():
             test(args, workdir)
         except RuntimeError as e:
             check(False, str(e))
-        if failures:
-            with open(os.path.join(workdir, "program.log")) as f:
-                text = f.read().strip()
-            if text:
-                print(f"--- the program's output:\n{text}")
-    print(f"{len(failures)} failure(s)")
-    return 1 if failures else 0
+        return report(workdir)
 
 
 if __name__ == "__main__":

@@ -15,10 +15,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
-                                "python"))
-from design import CAPTION  # noqa: E402
-from harness import check, report, run  # noqa: E402
+from design import CAPTION
+from harness import check, report, run, wait_until
 
 ORCA_START = r"""
 import sys
@@ -118,22 +116,20 @@ class Log:
     def quiet(self, bound=KEY_BOUND_S, quiet=QUIET_S, first=None):
         """Lines logged until the log has been still for `quiet` seconds (at most `bound`)."""
         lines = []
-        start = last = time.monotonic()
-        while True:
+        last = time.monotonic()
+
+        def still():
+            nonlocal last
             new = self.read_new()
             now = time.monotonic()
             if new:
-                lines += new
+                lines.extend(new)
                 last = now
             if first is not None and not any(first(s) for s in speech_of(lines)):
-                # Still waiting for what must come first.
-                if now - start > bound:
-                    return lines
-            elif now - last >= quiet:
-                return lines
-            if now - start > bound:
-                return lines
-            time.sleep(0.05)
+                return False  # still waiting for what must come first
+            return now - last >= quiet
+        wait_until(still, bound)
+        return lines
 
 
 def speech_of(lines):
@@ -165,14 +161,12 @@ class Session:
             stderr=subprocess.STDOUT)
         self.log = Log(self.logpath)
         # Orca is ready once it listens to the registry's events and has said its greeting.
-        end = time.monotonic() + 30
-        ready = False
         lines = []
-        while time.monotonic() < end and not ready:
-            lines += self.log.read_new()
-            ready = any("ORCA: Starting ATSPI registry" in line for line in lines)
-            time.sleep(0.1)
-        check(ready, f"[{layout}] Orca starts")
+
+        def listening():
+            lines.extend(self.log.read_new())
+            return any("ORCA: Starting ATSPI registry" in line for line in lines)
+        check(wait_until(listening, 30, step=0.1), f"[{layout}] Orca starts")
         self.log.quiet(bound=10, quiet=1.0)
         self.program = subprocess.Popen([program])
 

@@ -14,9 +14,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
-                                "python"))
-from harness import check, report  # noqa: E402
+from harness import check, report, wait_until
 
 HINTS = {
     "Рассчитать время  оповещения": "Рассчитать, сколько времени необходимо для оповещения "
@@ -55,13 +53,11 @@ def pump(seconds):
 
 
 def find_application(pid, timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == pid and app.childCount > 0:
-                return app
-        time.sleep(0.1)
-    return None
+    def listed():
+        return next((app for app in pyatspi.Registry.getDesktop(0)
+                     if app is not None and app.get_process_id() == pid and app.childCount > 0),
+                    None)
+    return wait_until(listed, timeout, step=0.1)
 
 
 def descendants(node):
@@ -187,18 +183,14 @@ def drive(proc):
         check(got == (obj.getRoleName(), name), f"the object at the centre of {name!r} is it ({got})")
 
     focused = lambda: [n for n, f in fields.items() if pyatspi.STATE_FOCUSED in states(f)]  # noqa: E731
-    end = time.monotonic() + 10
-    while focused() != [MESSAGE] and time.monotonic() < end:
-        pump(0.1)
+    wait_until(lambda: focused() == [MESSAGE], 10, step=0.1, idle=pump)
     check(focused() == [MESSAGE], "the message length has the focus after the first activation")
 
     def value(name):
         return fields[name].queryValue().currentValue
 
     def settle(expected_changes):
-        end = time.monotonic() + 10
-        while len(changes) < expected_changes and time.monotonic() < end:
-            pump(0.05)
+        wait_until(lambda: len(changes) >= expected_changes, 10, idle=pump)
         pump(0.3)  # anything more that was sent arrives by now
 
     def press(button, literal=None):
@@ -209,9 +201,7 @@ def drive(proc):
         del shown[:]
         do_action(buttons[button], "Press")
         settle(1 if expected != before else 0)
-        end = time.monotonic() + 5
-        while not shown and time.monotonic() < end:
-            pump(0.05)
+        wait_until(lambda: shown, 5, idle=pump)
         got = value(target)
         print(f"     Press {button!r} with R {r:g} M {m:g} A {a:g} C {c:g} N {n:g}: "
               f"{target!r} reads {got:g}, text {fields[target].queryText().getText(0, -1)!r}")

@@ -8,9 +8,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
-                                "python"))
-from harness import check, report  # noqa: E402
+from harness import check, report
 
 
 def free_display():

@@ -23,8 +23,7 @@ import time
 
 from Xlib import X, Xatom, Xutil, display, error
 
-# The frame around the client: left, top, right, bottom.
-FRAME = (4, 24, 4, 4)
+from tinywm_frame import FRAME, READY
 
 
 def main():
@@ -50,7 +49,7 @@ def main():
     request = d.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
     extents = d.intern_atom("_NET_FRAME_EXTENTS")
     d.sync()
-    print("tinywm ready", flush=True)
+    print(READY, flush=True)
     left, top, right, bottom = FRAME
     frames = {}
 

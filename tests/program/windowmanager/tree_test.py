@@ -20,16 +20,15 @@ import time
 
 from Xlib import display
 
-import tinywm
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
-                                "python"))
-from design import CAPTION, Design  # noqa: E402
-from harness import check, report, stop, wait_for  # noqa: E402
-from xvfb import start_xvfb  # noqa: E402
+from design import CAPTION, Design
+from harness import check, report, stop, wait_for
+from session import start_private_session
+from tinywm_frame import FRAME, READY
 
 SCREEN = (1280, 1024)
 DPI = 120
+# The manager, run as a program of its own.
+TINYWM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tinywm.py")
 
 def program_window(d):
     """The program's top-level window and the window just below the root that holds it."""
@@ -60,21 +59,17 @@ def program_window(d):
 
 def test(args, workdir):
     design = Design(dpi=DPI)
-    xvfb, x_display = start_xvfb(os.path.join(workdir, "xvfb.log"), f"{SCREEN[0]}x{SCREEN[1]}x24")
+    xvfb, env = start_private_session(workdir, DPI, f"{SCREEN[0]}x{SCREEN[1]}x24")
     procs = [xvfb]
     try:
-        env = dict(os.environ, DISPLAY=x_display, LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
-                   HOME=workdir, XDG_RUNTIME_DIR=workdir)
-        env.pop("WAYLAND_DISPLAY", None)
-        subprocess.run(["xrdb", "-nocpp", "-merge", "-"], input=f"Xft.dpi: {DPI}\n", text=True,
-                       env=env, check=True, timeout=20)
+        env["QT_QPA_PLATFORM"] = "xcb"
         answer = [] if args.answer_after is None else ["--answer-after", str(args.answer_after)]
-        manager = subprocess.Popen([sys.executable, tinywm.__file__, "--depth", str(args.depth),
+        manager = subprocess.Popen([sys.executable, TINYWM, "--depth", str(args.depth),
                                     "--slow", str(args.slow)] + answer,
                                    env=env, stdout=subprocess.PIPE, text=True,
                                    start_new_session=True)
         procs.append(manager)
-        if manager.stdout.readline().strip() != "tinywm ready":
+        if manager.stdout.readline().strip() != READY:
             raise RuntimeError("tinywm did not start")
         err = open(os.path.join(workdir, "program.stderr"), "w")
         program = subprocess.Popen([args.program], env=env, stdout=err, stderr=err,
@@ -86,7 +81,7 @@ def test(args, workdir):
         root = d.screen().root
         at = root.translate_coords(client, 0, 0)  # the client's origin, on the screen
         cg, fg = client.get_geometry(), frame.get_geometry()
-        left, top, right, bottom = tinywm.FRAME
+        left, top, right, bottom = FRAME
         answered = args.answer_after is not None
         counted = (left, top, right, bottom) if args.depth == 24 or answered else (0, 0, 0, 0)
         print(f"# depth {args.depth}: frame window {fg.width}x{fg.height} at {fg.x},{fg.y}; "

@@ -21,12 +21,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
-                                "python"))
-import weston  # noqa: E402
-from design import Design  # noqa: E402
-from harness import check, report, stop, wait_for  # noqa: E402
-from xvfb import start_xvfb  # noqa: E402
+import weston
+from design import Design
+from harness import check, report, stop, wait_for, wait_until
+from xvfb import start_xvfb
 
 SCREEN = (1280, 1024)
 TOOLS = ["Xvfb", "weston", "xdotool", "import"]
@@ -36,6 +34,8 @@ TOOLS = ["Xvfb", "weston", "xdotool", "import"]
 CLOSE_RACE = "wl_proxy_unref: Assertion `proxy->refcount > 0' failed."
 # From one button of Qt's own title bar to the next: an 18-px button and 5 px between.
 QT_BUTTON_STEP = 23
+# How long a key or click may take to show on the screen, or to reach the protocol log.
+SHOWN = 5.0
 
 
 class Log:
@@ -76,16 +76,6 @@ def pixels(env, x, y, w, h):
     raw = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8",
                           "rgb:-"], env=env, capture_output=True, timeout=20, check=True).stdout
     return [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
-
-
-def poll(probe, timeout=5.0):
-    """Whether probe comes true within timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while not probe():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.1)
-    return True
 
 
 def red(rgbs):
@@ -187,13 +177,13 @@ def run_case(args, name, host_env, clients, workdir):
         check(red(before["NotifyLength"]) == 0, f"{name}: NotifyLength shows no red at start")
         # The first activation selected MessageLength's text: a digit replaces it.
         subprocess.run(["xdotool", "type", "7"], env=host_env, check=True)
-        changed = poll(lambda: field("MessageLength") != before["MessageLength"])
+        changed = wait_until(lambda: field("MessageLength") != before["MessageLength"], SHOWN)
         check(changed, f"{name}: typing 7 changes the focused MessageLength")
         bx = content[0] + design.but1[0] + design.but1[2] // 2
         by = content[1] + design.but1[1] + design.but1[3] // 2
         subprocess.run(["xdotool", "mousemove", str(bx), str(by), "click", "1"], env=host_env,
                        check=True)
-        poll(lambda: red(field("NotifyLength")) > 10)
+        wait_until(lambda: red(field("NotifyLength")) > 10, SHOWN)
         after = field("NotifyLength")
         check(after != before["NotifyLength"] and red(after) > 10,
               f"{name}: But1 writes its answer in red into NotifyLength ({red(after)} red pixels)")
@@ -205,7 +195,8 @@ def run_case(args, name, host_env, clients, workdir):
         mark = len(log.text())
         subprocess.run(["xdotool", "mousemove", str(origin[0] + outer[0] - 17 - QT_BUTTON_STEP),
                         str(button_y), "click", "1"], env=host_env, check=True)
-        asked = poll(lambda: re.search(rf"{toplevel}\.set_maximized\(\)", log.text()[mark:]))
+        asked = wait_until(lambda: re.search(rf"{toplevel}\.set_maximized\(\)", log.text()[mark:]),
+                           SHOWN)
         time.sleep(0.5)
         check(asked and program.poll() is None,
               f"{name}: Qt's maximise button, asked (set_maximized sent: {bool(asked)}), leaves "

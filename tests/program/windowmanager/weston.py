@@ -14,10 +14,9 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 import harness
-from harness import stop
+from harness import stop, wait_until
 
 NAMESPACE_MARK = "KELVO_WESTON_NAMESPACE"
 SOCKET = "kelvo-weston"
@@ -56,8 +55,8 @@ def start(host_display, workdir, xwayland=False):
                              start_new_session=True)
     clients = dict(env, WAYLAND_DISPLAY=SOCKET)
     clients.pop("DISPLAY")
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
+
+    def listening():
         if p.poll() is not None:
             raise RuntimeError(f"weston ended with {p.returncode}")
         with open(logname) as f:
@@ -65,13 +64,13 @@ def start(host_display, workdir, xwayland=False):
         ready = os.path.exists(os.path.join(runtime, SOCKET))
         # Its XWayland says which display it took once it listens there.
         found = re.search(r"xserver listening on display (:\d+)", text)
-        if ready and (not xwayland or found):
-            if found:
-                clients["DISPLAY"] = found.group(1)
-            return p, clients
-        time.sleep(0.05)
-    stop(p)
-    raise RuntimeError("weston did not start")
+        if found:
+            clients["DISPLAY"] = found.group(1)
+        return ready and (not xwayland or found)
+    if not wait_until(listening, 20):
+        stop(p)
+        raise RuntimeError("weston did not start")
+    return p, clients
 
 
 @contextlib.contextmanager
@@ -143,14 +142,13 @@ def client_corner(desktop, wid):
         out = run(["xwininfo", "-id", wid], desktop.env)
         get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
         return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width")
-    last, deadline = corner(), time.monotonic() + 5
-    while time.monotonic() < deadline:
-        time.sleep(0.2)
-        now = corner()
-        if now == last:
-            break
-        last = now
-    return last
+    seen = []
+
+    def holds():
+        seen.append(corner())
+        return len(seen) > 1 and seen[-1] == seen[-2]
+    wait_until(holds, 5, step=0.2)
+    return seen[-1]
 
 
 # weston's frame for X11 windows: its close button's centre from the client's top right corner.
@@ -164,13 +162,9 @@ CLOSE_WINDOW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".
 
 def gone(desktop, wid):
     """Whether the window is gone within CLOSE_WAIT."""
-    deadline = time.monotonic() + CLOSE_WAIT
-    while time.monotonic() < deadline:
-        if subprocess.run(["xwininfo", "-id", wid], env=desktop.env, capture_output=True,
-                          timeout=20).returncode != 0:
-            return True
-        time.sleep(0.1)
-    return False
+    return wait_until(lambda: subprocess.run(["xwininfo", "-id", wid], env=desktop.env,
+                                             capture_output=True, timeout=20).returncode != 0,
+                      CLOSE_WAIT, step=0.1)
 
 
 def pointer(desktop):

@@ -19,13 +19,12 @@ import tempfile
 import time
 import struct
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support",
-                                "python"))
-import serverside  # noqa: E402
-import weston  # noqa: E402
-from design import CAPTION, Design  # noqa: E402
-from harness import check, report, run, stop, wait_for  # noqa: E402
-from xvfb import start_xvfb  # noqa: E402
+import serverside
+import weston
+from design import CAPTION, Design
+from drive import clipboard_after
+from harness import check, report, run, stop, wait_for, wait_until
+from session import start_private_session
 
 SCREEN = (1280, 1024)
 TOOLS = ["Xvfb", "xrdb", "xprop", "xwininfo", "xwd", "wmctrl", "xdotool", "xclip", "xlogo"]
@@ -104,23 +103,8 @@ class Desktop:
     def __init__(self, manager, dpi, workdir):
         self.procs = []
         self.workdir = workdir
-        self.xvfb, display = start_xvfb(os.path.join(workdir, "xvfb.log"),
-                                        f"{SCREEN[0]}x{SCREEN[1]}x24")
+        self.xvfb, self.env = start_private_session(workdir, dpi, f"{SCREEN[0]}x{SCREEN[1]}x24")
         self.procs.append(self.xvfb)
-        # A home and runtime folder of its own, as a desktop session has: nothing of the
-        # caller's settings reaches the manager or the program.
-        home, runtime = os.path.join(workdir, "home"), os.path.join(workdir, "runtime")
-        os.makedirs(home)
-        os.makedirs(runtime, mode=0o700)
-        self.env = dict(os.environ, DISPLAY=display, LC_ALL="C.UTF-8", HOME=home,
-                        XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                        XDG_CACHE_HOME=os.path.join(home, ".cache"),
-                        XDG_DATA_HOME=os.path.join(home, ".local", "share"))
-        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP",
-                     "SESSION_MANAGER", "QT_QPA_PLATFORM"):
-            self.env.pop(name, None)
-        subprocess.run(["xrdb", "-nocpp", "-merge", "-"], input=f"Xft.dpi: {dpi}\n", text=True,
-                       env=self.env, check=True)
         manager.start(self)
 
     def wait_for_manager(self, manager):
@@ -227,12 +211,6 @@ def hint_windows(desktop, pid, main):
     return hints
 
 
-def clipboard_after(desktop, *keys):
-    desktop.x("xdotool", "key", "--clearmodifiers", *keys)
-    time.sleep(0.3)
-    return desktop.x("xclip", "-selection", "clipboard", "-o", check_rc=False).strip()
-
-
 PANEL_GREY = (204, 204, 204)
 FIELD_WHITE = (255, 255, 255)
 # How long the window is watched after its first paint for a move or resize.
@@ -262,8 +240,9 @@ def watch_first_paint(dt, win, design, started):
     """Samples place, size and frame from the map until a while after the first paint."""
     samples = []
     painted_at = None
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
+
+    def watched_after_paint():
+        nonlocal painted_at
         t = time.monotonic() - started
         extents = win.extents()
         geometry, drawn = painted(win, design)
@@ -271,8 +250,8 @@ def watch_first_paint(dt, win, design, started):
         samples.append((t,) + sample)
         if sample[2] and painted_at is None:
             painted_at = t
-        if painted_at is not None and t - painted_at >= WATCH_AFTER_PAINT:
-            break
+        return painted_at is not None and t - painted_at >= WATCH_AFTER_PAINT
+    wait_until(watched_after_paint, 10, step=0)
     return samples, painted_at
 
 
@@ -283,15 +262,17 @@ def hint_timing(dt, program, win, x, y):
     rest = time.monotonic()
     shown = gone = None
     hint = None
-    while time.monotonic() - rest < 8:
+
+    def hint_gone():
+        nonlocal shown, gone, hint
         hints = hint_windows(dt, program.pid, win)
         now = time.monotonic() - rest
         if hints and shown is None:
             shown, hint = now, hints[0]
         if not hints and shown is not None:
             gone = now
-            break
-        time.sleep(0.02)
+        return gone is not None
+    wait_until(hint_gone, 8, step=0.02)
     return shown, gone, hint
 
 
@@ -431,13 +412,13 @@ def full_checks(dt, design, manager, program, win, screenshot):
     # took it.
     dt.x("xdotool", "type", "--window", wid, "7")
     time.sleep(0.3)
-    typed = clipboard_after(dt, "ctrl+a", "ctrl+c")
+    typed = clipboard_after("ctrl+a", "ctrl+c", env=dt.env)
     check(typed == "7", f"typing 7 at start leaves the focused field reading {typed!r}")
-    bx, by = design.but1[0] + design.but1[2] // 2, design.but1[1] + design.but1[3] // 2
+    bx, by = design.centre("But1")
     dt.x("xdotool", "mousemove", "--window", wid, str(bx), str(by), "click", "1")
     time.sleep(0.3)
     # (ring 30 s + message 7 s) × 100 subscribers / 4 channels / 60 = 15.4 minutes.
-    answer = clipboard_after(dt, "Tab", "Tab", "ctrl+a", "ctrl+c")
+    answer = clipboard_after("Tab", "Tab", "ctrl+a", "ctrl+c", env=dt.env)
     check(answer == "15", f"But1 clicked under the manager writes 15 into NotifyLength, "
           f"reached by two tabs from the typed field: read {answer!r}")
 
@@ -445,7 +426,7 @@ def full_checks(dt, design, manager, program, win, screenshot):
     x, y, w, h = locked
     dt.x("xdotool", "mousemove", "--window", wid, "2", "2")
     time.sleep(1.0)
-    b2 = (design.but2[0] + design.but2[2] // 2, design.but2[1] + design.but2[3] // 2)
+    b2 = design.centre("But2")
     shown, gone, hint = hint_timing(dt, program, win, *b2)
     check(shown is not None and HINT_SHOW[0] <= shown <= HINT_SHOW[1],
           f"But2's hint shows {HINT_SHOW[0]}-{HINT_SHOW[1]} s after resting: {shown}")
@@ -455,9 +436,7 @@ def full_checks(dt, design, manager, program, win, screenshot):
         hx, hy = hint["x"], hint["y"]
         near = (abs(hx - (x + b2[0])) < 200 and 0 <= hy - (y + b2[1]) < 100)
         check(near, f"the hint at {hx},{hy} is by the pointer at {x + b2[0]},{y + b2[1]}")
-    panel_top = h - design.panel[3]
-    ex = w - 10 - design.bexit[2] // 2
-    ey = panel_top + design.bexit[1] + design.bexit[3] // 2
+    ex, ey = design.exit_centre(w, h)
     dt.x("xdotool", "mousemove", "--window", wid, str(ex), str(ey))
     time.sleep(1.5)
     check(not hint_windows(dt, program.pid, win), "no hint over bExit 1.5 s after resting")

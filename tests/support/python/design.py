@@ -13,6 +13,11 @@ FORM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."
                     "main.ui")
 
 
+# bExit's gap to the panel's right end, the same at every resolution: the program puts it there
+# whenever the panel's width changes (TForm1::Panel1Resize).
+EXIT_RIGHT_MARGIN = 10
+
+
 def _number(widget, name):
     return int(widget.find(f"property[@name='{name}']/number").text)
 
@@ -95,6 +100,18 @@ class Design:
         x, y, w, h = self.form.boxes[name]
         left, top = self.s(x), self.s(y)
         return left, top, self.s(x + w) - left, self.s(y + h) - top
+
+    def centre(self, name):
+        """A control's centre at this resolution, in its parent's coordinates."""
+        x, y, w, h = self.box(name)
+        return x + w // 2, y + h // 2
+
+    def exit_centre(self, client_width, client_height):
+        """bExit's centre in a client of that size: the panel fills the client's bottom, and the
+        button keeps its place from the panel's top and right end."""
+        _, y, w, h = self.bexit
+        return (client_width - EXIT_RIGHT_MARGIN - w // 2,
+                client_height - self.panel[3] + y + h // 2)
 
     def boxes(self):
         return {name: self.box(name) for name in self.form.boxes if name != self.form.name}

@@ -43,15 +43,24 @@ def run(*args, env=None, check_rc=True, timeout=20):
     return r.stdout
 
 
-def wait_for(what, probe, timeout=30.0, step=0.05):
-    """probe()'s first true value within timeout seconds; a RuntimeError naming what after."""
+def wait_until(probe, timeout, step=0.05, idle=time.sleep):
+    """probe()'s first true value within timeout seconds, or its last false one after: asked at
+    once, then after each idle(step) (the AT-SPI harness pumps its events there), and once more
+    when the time is up."""
     deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    while True:
         value = probe()
-        if value:
+        if value or time.monotonic() >= deadline:
             return value
-        time.sleep(step)
-    raise RuntimeError(f"timed out waiting for {what}")
+        idle(step)
+
+
+def wait_for(what, probe, timeout=30.0, step=0.05, idle=time.sleep):
+    """wait_until's value, a RuntimeError naming what when it never comes true."""
+    value = wait_until(probe, timeout, step, idle)
+    if not value:
+        raise RuntimeError(f"timed out waiting for {what}")
+    return value
 
 
 def stop(p, timeout=5):
@@ -70,10 +79,12 @@ def stop(p, timeout=5):
         except subprocess.TimeoutExpired:
             p.kill()
             p.wait()
-    # Bounded: a member that stays a zombie still answers the signal.
-    while time.monotonic() < deadline + 2:
+
+    def group_gone():
         try:
             os.killpg(p.pid, signal.SIGTERM if time.monotonic() < deadline else signal.SIGKILL)
         except (ProcessLookupError, PermissionError):
-            return
-        time.sleep(0.05)
+            return True
+        return False
+    # Bounded: a member that stays a zombie still answers the signal.
+    wait_until(group_gone, deadline + 2 - time.monotonic())

@@ -5,7 +5,8 @@ xrdb outlive the last client, no TCP; ready once it has said its number, within 
 import os
 import select
 import subprocess
-import time
+
+from harness import wait_until
 
 SCREEN = "1280x1024x24"
 START_LIMIT = 10.0
@@ -21,16 +22,17 @@ def start_xvfb(log_path, screen=SCREEN):
              "-nolisten", "tcp"],
             pass_fds=(write_fd,), stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
     os.close(write_fd)
-    said, deadline = b"", time.monotonic() + START_LIMIT
+    said = []
     with os.fdopen(read_fd, "rb") as pipe:
-        while not said.endswith(b"\n") and time.monotonic() < deadline:
-            if not select.select([pipe], [], [], 0.05)[0]:
-                continue
-            chunk = os.read(pipe.fileno(), 16)
-            if not chunk:
-                break  # it ended
-            said += chunk
-    number = said.strip().decode()
+        def whole_line():
+            if select.select([pipe], [], [], 0.05)[0]:
+                chunk = os.read(pipe.fileno(), 16)
+                if not chunk:
+                    return True  # it ended
+                said.append(chunk)
+            return b"".join(said).endswith(b"\n")
+        wait_until(whole_line, START_LIMIT, step=0)
+    number = b"".join(said).strip().decode()
     if number.isdigit():
         return xvfb, ":" + number
     xvfb.kill()
