@@ -13,10 +13,7 @@ echo ">> building $build"
 cmake --build "$build" --target KelvoCalculator
 
 program="$build/app/KelvoCalculator"
-if [ ! -x "$program" ]; then
-    echo "!! the main window is not built yet: there is no program to start." >&2
-    exit 1
-fi
+[ -x "$program" ] || die "the main window is not built yet: there is no program to start."
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo ">> starting $program"

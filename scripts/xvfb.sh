@@ -2,47 +2,53 @@
 # Sourced by the scripts that need a screen of their own.
 #   start_xvfb             starts a private Xvfb (screen $XVFB_SCREEN as -screen 0 takes it,
 #                          1280x1024x24 by default) on a display number the server picks itself
-#                          (-displayfd: two runs never collide) and exports DISPLAY
+#                          (-displayfd: two runs never collide) and exports DISPLAY, or the
+#                          variable $XVFB_EXPORT names for a server beside the first (the wine
+#                          suites' screen); called again, it starts another
 #   wait_for_window PID [SECONDS]   prints the id of the first visible window of process PID
-#   stop_xvfb              ends the server, and the program whose process id the caller put in
-#                          program_pid; it runs on exit (a caller with its own exit trap calls it)
+#   stop_xvfb              ends every server started, and the program whose process id the
+#                          caller put in program_pid; it runs on exit (a caller with its own exit
+#                          trap calls it)
 # Without an XDG_RUNTIME_DIR (as root, say) it makes a private one, which Qt otherwise warns about.
 # shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 program_pid=
-XVFB_PID=
-XVFB_DIR=
+XVFB_PIDS=()
+XVFB_DIRS=()
 XVFB_RUNTIME_DIR=
 stop_xvfb() {
     if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
-    if [ -n "$XVFB_DIR" ]; then rm -rf "$XVFB_DIR"; fi
+    local pid
+    for pid in "${XVFB_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ ${#XVFB_DIRS[@]} -gt 0 ]; then rm -rf "${XVFB_DIRS[@]}"; fi
     if [ -n "$XVFB_RUNTIME_DIR" ]; then rm -rf "$XVFB_RUNTIME_DIR"; fi
-    program_pid='' XVFB_PID='' XVFB_DIR='' XVFB_RUNTIME_DIR=''
+    program_pid='' XVFB_PIDS=() XVFB_DIRS=() XVFB_RUNTIME_DIR=''
 }
 trap stop_xvfb EXIT
 
 start_xvfb() {
+    local variable=${XVFB_EXPORT:-DISPLAY} dir pid
     command -v Xvfb >/dev/null || die "Xvfb not found (Debian: xvfb)"
-    XVFB_DIR=$(mktemp -d /tmp/kelvo-xvfb.XXXXXX)
+    dir=$(mktemp -d /tmp/kelvo-xvfb.XXXXXX)
+    XVFB_DIRS+=("$dir")
     # The server writes its display number to fd 3 once it takes connections. -noreset keeps the
     # resources set with xrdb when the last client goes away.
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$XVFB_DIR/display" \
-        >"$XVFB_DIR/xvfb.log" 2>&1 &
-    XVFB_PID=$!
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$dir/display" \
+        >"$dir/xvfb.log" 2>&1 &
+    pid=$!
+    XVFB_PIDS+=("$pid")
     local _
     for _ in $(seq 200); do
-        [ -s "$XVFB_DIR/display" ] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb failed: $(tail -n 3 "$XVFB_DIR/xvfb.log")"
+        [ -s "$dir/display" ] && break
+        kill -0 "$pid" 2>/dev/null || die "Xvfb failed: $(tail -n 3 "$dir/xvfb.log")"
         sleep 0.05
     done
-    [ -s "$XVFB_DIR/display" ] || die "Xvfb did not start within 10 s"
-    DISPLAY=:$(head -n 1 "$XVFB_DIR/display")
-    export DISPLAY
-    unset WAYLAND_DISPLAY
+    [ -s "$dir/display" ] || die "Xvfb did not start within 10 s"
+    export "$variable=:$(head -n 1 "$dir/display")"
+    if [ "$variable" = DISPLAY ]; then unset WAYLAND_DISPLAY; fi
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
         XVFB_RUNTIME_DIR=$(mktemp -d)
         export XDG_RUNTIME_DIR=$XVFB_RUNTIME_DIR

@@ -11,7 +11,6 @@
 # shellcheck source=scripts/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 WINE_WM_PID=
-WINE_SUITE_XVFB_PID=
 WINE_PREFIXES=()
 # How long wine may take to finish what a prefix's programs started (wineboot takes 10-40 s).
 WINE_SERVER_WAIT=300
@@ -32,13 +31,8 @@ wine_session_stop() {
         fi
     done
     WINE_PREFIXES=()
-    local pid
-    for pid in "$WINE_WM_PID" "$WINE_SUITE_XVFB_PID"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-        fi
-    done
-    WINE_WM_PID='' WINE_SUITE_XVFB_PID=''
+    if [ -n "$WINE_WM_PID" ]; then kill "$WINE_WM_PID" 2>/dev/null || true; fi
+    WINE_WM_PID=''
     stop_xvfb
 }
 
@@ -113,10 +107,7 @@ wine_session_start() {
     WINE_WM_PID=$!
     # The suites' screen: their desktops there neither cover the black box's window nor take
     # its activation.
-    rm -f "$folder/suite-display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$folder/suite-display" \
-        >/dev/null 2>&1 &
-    WINE_SUITE_XVFB_PID=$!
+    XVFB_SCREEN=1280x1024x24 XVFB_EXPORT=KELVO_WINE_SUITE_DISPLAY start_xvfb
 
     # No Mono, no Gecko, and no menu entries of the installer's shortcut in the user's own desktop.
     export WINEPREFIX=$folder/prefix WINEARCH=win64 WINEDEBUG=-all \
@@ -149,14 +140,6 @@ wine_session_start() {
     for prefix in "${WINE_PREFIXES[@]}"; do
         wine_warm "$prefix"
     done
-    local _
-    for _ in $(seq 200); do
-        [ -s "$folder/suite-display" ] && break
-        sleep 0.05
-    done
-    [ -s "$folder/suite-display" ] || die "the suites' X server did not start"
-    export KELVO_WINE_SUITE_DISPLAY
-    KELVO_WINE_SUITE_DISPLAY=:$(head -n 1 "$folder/suite-display")
     echo ">> wine prefix made in $((SECONDS - start)) s on display $DISPLAY" \
         "(suites on $KELVO_WINE_SUITE_DISPLAY)${*:+, and its variants $*}"
 }

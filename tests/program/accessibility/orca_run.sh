@@ -22,18 +22,14 @@ for module in pyatspi orca.orca speechd; do
         2>/dev/null || missing+=("python module $module")
 done
 [ -e /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] || missing+=("sd_espeak-ng")
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "!! missing: ${missing[*]} (Debian: xvfb openbox xdotool dbus-daemon dbus-bin at-spi2-core" \
-        "python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng)" >&2
-    exit 1
-fi
+[ ${#missing[@]} -eq 0 ] ||
+    die "missing: ${missing[*]} (Debian: xvfb openbox xdotool dbus-daemon dbus-bin at-spi2-core" \
+        "python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng)"
 
 # Orca speaks Russian only in a Russian locale, which the set-up of scripts/test.sh generates.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
-    echo "!! no ru_RU.UTF-8 locale, in which Orca speaks Russian: scripts/test.sh generates it" \
-        "in its set-up (Debian: locales, then ru_RU.UTF-8 in /etc/locale.gen and locale-gen)" >&2
-    exit 1
-fi
+locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8' ||
+    die "no ru_RU.UTF-8 locale, in which Orca speaks Russian: scripts/test.sh generates it" \
+        "in its set-up (Debian: locales, then ru_RU.UTF-8 in /etc/locale.gen and locale-gen)"
 
 work=$(mktemp -d)
 pids=()
@@ -89,7 +85,7 @@ for _ in $(seq 100); do
     [ -S "$work/speechd.sock" ] && break
     sleep 0.1
 done
-[ -S "$work/speechd.sock" ] || { echo "!! speech-dispatcher did not start" >&2; cat "$work/speechd.out" >&2; exit 1; }
+[ -S "$work/speechd.sock" ] || die "speech-dispatcher did not start: $(cat "$work/speechd.out")"
 
 status=0
 /usr/bin/python3 "$here/orca_test.py" --program "$program" --work "$work" "$@" || status=$?

@@ -6,6 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 program=$1
+# shellcheck source=scripts/session.sh
+source "$root/scripts/session.sh"
 
 # A missing tool is a failure, not a skip: CI would otherwise pass without having looked.
 missing=()
@@ -15,12 +17,8 @@ done
 if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
     missing+=("pyatspi for /usr/bin/python3")
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "!! missing: ${missing[*]} (Debian: xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi)" >&2
-    exit 1
-fi
+[ ${#missing[@]} -eq 0 ] ||
+    die "missing: ${missing[*]} (Debian: xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi)"
 
-# shellcheck source=scripts/session.sh
-source "$root/scripts/session.sh"
 start_private_session "$(mktemp -d /tmp/kelvo-atspi.XXXXXX)" --accessibility
 /usr/bin/python3 "$here/screenreader_client.py" "$program"
