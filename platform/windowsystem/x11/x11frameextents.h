@@ -13,13 +13,11 @@ struct xcb_connection_t;
 
 namespace kelvo {
 
-// The frame an X11 window manager draws around a window. What the manager says counts first
-// (_NET_FRAME_EXTENTS): every manager is asked before the window is mapped
-// (_NET_REQUEST_FRAME_EXTENTS), and one that can answer is given a moment to; later words are
-// read as they come. Where the manager says nothing, the window it wrapped the client in tells,
-// unless that window has an alpha channel and so may be larger than what it draws. The
-// manager's reports of the client's place count from the map on, and under Xwayland also its
-// word that it has handled a place asked: the window's drawing held and let go again after it.
+// The frame an X11 window manager draws around a window: what it says (_NET_FRAME_EXTENTS), asked
+// before the map, which waits for the answer; until a manager that says it only after the map
+// does, the frame of another window on the screen; where it says nothing, the window it wrapped
+// the client in. Also the manager's reports of the client's place, and under XWayland its word
+// that it has handled a place asked.
 class X11FrameExtents : public FrameExtents, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -39,9 +37,8 @@ public:
     void placed() override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-    // How long a manager that says it publishes frames may take to publish this window's before
-    // it counts as drawing none, from the first showing (kwin publishes about 10 ms after it maps
-    // the frame, but a slow machine, or a sanitizer build, may take most of a second to map).
+    // How long a manager that publishes frames may take with this window's (a loaded machine or a
+    // sanitizer build may take most of a second to map).
     static constexpr int kWaitMs = 2000;
     // How long the map waits at most for the manager to handle the request: for one that neither
     // passes the border change on nor configures the window otherwise.
@@ -50,10 +47,8 @@ public:
     static constexpr int kPredictFrom = 8;
     // The atoms it reads by name.
     static constexpr int kAtomCount = 12;
-    // The border the unmapped window takes for a moment after the request: a configure the
-    // manager passes on in turn, or answers with one of its own (weston), so that once the
-    // server has either the manager has handled the request, answering or not (fluxbox and
-    // weston never answer).
+    // The border the unmapped window takes after the request: passed on (or answered, weston) in
+    // turn, it says the manager has handled the request, which fluxbox and weston never answer.
     static constexpr uint32_t kMarkBorder = 1;
     // A frame window of this depth has an alpha channel.
     static constexpr int kAlphaDepth = 32;
