@@ -334,15 +334,9 @@ void X11FrameExtents::insist(const QRect& client) {
 }
 
 void X11FrameExtents::place(const QRect& client) {
-    // Until Qt asks for the map, with the frame known, the window asks for its frame's place
-    // (north-west gravity, as Qt does for a place given with the frame), which every manager
-    // reads alike at the map: ICCCM's put the client inside the frame there, and i3, which takes
-    // the place a window asks before its map for its frame's, puts the frame there too. Qt has
-    // the client there until the manager reports it. Once the map is asked for, i3 reads a place
-    // as the client's, whatever the gravity, as ICCCM's managers read Qt's static gravity.
-    // A manager behind on a loaded machine reads the gravity and the place when it takes the
-    // window, which may be after Qt has sent a later place with its static gravity: until then
-    // the window keeps the frame's place it was mapped with, and a later place waits.
+    // Before the map the window asks for its frame's place (north-west gravity), which ICCCM's
+    // managers and i3 alike read at the map; a manager behind on a loaded machine reads it only
+    // when it takes the window, so a later place waits for that.
     QWindow* handle = window()->windowHandle();
     if (connection_ && handle && handle->isVisible() && framePlaced_ && !mapped_) {
         pending_ = client;
