@@ -21,12 +21,15 @@ import struct
 
 import serverside
 import weston
+from Xlib import display, error
 from design import CAPTION, Design
 from drive import clipboard_after
 from harness import check, report, run, stop, wait_for, wait_until
 from session import start_private_session
 
 SCREEN = (1280, 1024)
+# A window of this depth has an alpha channel: the frame it draws may be smaller than it is.
+ALPHA_DEPTH = 32
 TOOLS = ["Xvfb", "xrdb", "xprop", "xwininfo", "xwd", "wmctrl", "xdotool", "xclip", "xlogo"]
 
 
@@ -155,8 +158,20 @@ class Window:
         return tuple(int(v) for v in found) if len(found) == 4 else None
 
     def frame(self):
-        """The frame by the rule: what the manager publishes, none when it publishes nothing."""
-        return self.extents() or (0, 0, 0, 0)
+        """The frame as the program reads it (left, right, top, bottom)."""
+        return self.frame_and_source()[0]
+
+    def frame_and_source(self):
+        """The frame as the program reads it, and where from: what the manager publishes; none
+        where it lists the extents yet has published none; where it lists none, the window just
+        below the root that holds the client, unless that has an alpha channel (it may be
+        larger than what it draws)."""
+        published = self.extents()
+        if published:
+            return published, "published"
+        if "_NET_FRAME_EXTENTS" in self.dt.x("xprop", "-root", "_NET_SUPPORTED"):
+            return (0, 0, 0, 0), "none (listed, not published)"
+        return tree_frame(self.dt.env["DISPLAY"], int(self.wid))
 
     def size_hints(self):
         out = self.prop("WM_NORMAL_HINTS")
@@ -194,6 +209,35 @@ class Window:
         l, r, t, b = self.frame()
         x, y, w, h = self.client()
         return (x - l, y - t, w + l + r, h + t + b)
+
+
+def tree_frame(display_name, wid):
+    """The frame of the window just below the root that holds the client, in the order of
+    _NET_FRAME_EXTENTS (left, right, top, bottom), and its source."""
+    d = display.Display(display_name)
+    try:
+        root = d.screen().root
+        client = d.create_resource_object("window", wid)
+        wrapper = client
+        while True:
+            up = wrapper.query_tree().parent
+            if up.id in (0, root.id):
+                break
+            wrapper = up
+        if wrapper.id == wid:
+            return (0, 0, 0, 0), "none (not framed)"
+        outer, inner = wrapper.get_geometry(), client.get_geometry()
+        if outer.depth == ALPHA_DEPTH:
+            return (0, 0, 0, 0), "none (the frame window has an alpha channel)"
+        at = wrapper.translate_coords(client, 0, 0)  # the client's origin inside the frame
+        left, top = at.x + outer.border_width, at.y + outer.border_width
+        width = outer.width + 2 * outer.border_width
+        height = outer.height + 2 * outer.border_width
+        return (left, width - left - inner.width, top, height - top - inner.height), "tree"
+    except error.XError:
+        return (0, 0, 0, 0), "none (the window went)"
+    finally:
+        d.close()
 
 
 def active(desktop):
