@@ -30,6 +30,11 @@ from session import start_private_session
 SCREEN = (1280, 1024)
 # A window of this depth has an alpha channel: the frame it draws may be smaller than it is.
 ALPHA_DEPTH = 32
+# weston's manager fits its frame window to the client's size only once the client has drawn at
+# it. What weston shows follows its own hold of the window's drawing (_XWAYLAND_ALLOW_COMMITS,
+# which it takes and lets go with each of its repaints, so that X's events cannot order it
+# against the frame's change): that one fitting, in place, is not counted against the window.
+FITS_FRAME_AFTER_DRAWING = {"weston"}
 TOOLS = ["Xvfb", "xrdb", "xprop", "xwininfo", "xwd", "wmctrl", "xdotool", "xclip", "xlogo"]
 
 
@@ -321,7 +326,6 @@ def hint_timing(dt, program, win, x, y):
 
 
 def one_start(args, dt, design, manager, n, full):
-    tag = f"start {n + 1}: "
     started = time.monotonic()
     env = dict(dt.env, QT_QPA_PLATFORM="xcb")
     if n == 0:
@@ -335,21 +339,33 @@ def one_start(args, dt, design, manager, n, full):
                     f"{design.lock_client_height}"
                     f"{'' if manager.places_client else '; it places windows itself'}\n")
         env["KELVO_PLACEMENT_LOG"] = dt.placement_log
+    record = serverside.ServerRecord(dt.env["DISPLAY"], lambda colour, w, h:
+                                     drawn_at(design, colour, w, h))
+    try:
+        return watched_start(args, dt, design, manager, n, full, record, env, started)
+    finally:
+        record.close()
+
+
+def drawn_at(design, colour, w, h):
+    """Whether the pixels are the program's drawing at w x h: the panel's grey at both ends of
+    the bottom, where a picture only kept by the server from a smaller size has none, and a
+    field's white."""
     fx, fy, _, fh = design.field
-    record = serverside.ServerRecord(
-        dt.env["DISPLAY"], lambda colour, w, h: [colour(4, h - design.panel[3] // 2),
-                                                 colour(fx + 4, fy + fh // 2)]
-        == [PANEL_GREY, FIELD_WHITE])
+    y = h - design.panel[3] // 2
+    return [colour(4, y), colour(w - 5, y), colour(fx + 4, fy + fh // 2)] \
+        == [PANEL_GREY, PANEL_GREY, FIELD_WHITE]
+
+
+def watched_start(args, dt, design, manager, n, full, record, env, started):
+    tag = f"start {n + 1}: "
     program = dt.start([args.program], f"program{n}", env=env, stderr=f"program{n}.stderr")
     wid = wait_for("the window", lambda: dt.x("xdotool", "search", "--onlyvisible", "--name",
                                               CAPTION, check_rc=False).split(), 20)[0]
     mapped = time.monotonic() - started
     win = Window(dt, wid)
-    try:
-        samples, painted_at = watch_first_paint(dt, win, design, started)
-    finally:
-        record.close()
-    server_checks(tag, manager, record.story(int(wid)), started)
+    samples, painted_at = watch_first_paint(dt, win, design, started)
+    server_checks(tag, manager, record, int(wid), win.frame_and_source(), started)
     wait_for("the first activation", lambda: active(dt) == wid)
     if not check(painted_at is not None, tag + "the window is painted"):
         return
@@ -357,10 +373,6 @@ def one_start(args, dt, design, manager, n, full):
         told = [line.split(" #")[0] for line in placement_told(dt)]
         check("answered" in told, tag + f"{manager.name} says when it has handled the place asked, "
               f"and the window's placement hears it: {told}")
-    after = [s for s in samples if s[0] >= painted_at]
-    # Ordered by their text: a frame not yet published (None) sorts beside one published.
-    shapes = sorted(set((s[1], s[2]) for s in after), key=repr)
-    check(len(shapes) == 1, tag + f"no move, resize or new frame after the first paint: {shapes}")
     published = [s for s in samples if s[2]]
     l, r, t, b = win.frame()
     x, y, w, h = win.client()
@@ -409,35 +421,61 @@ def one_start(args, dt, design, manager, n, full):
     return full
 
 
-def server_checks(tag, manager, story, started):
-    """From the server's side: no change of place or size once the window shows the program's
-    drawing, and a frame mapped once at its final place and size where the manager says the
-    frame before mapping."""
+def server_checks(tag, manager, record, wid, frame_read, started):
+    """From the server's side: nothing done to the window or its frame once the window shows
+    the program's drawing (no configure, map, unmap or reparent), and a frame mapped once at its
+    final place and size where the manager says the frame before mapping."""
+    watched = time.monotonic()
+    story = record.story(wid, until=watched)
     frame, client, painted = story["frame"], story["client"], story["drawn"]
     if not check(frame["first_map"] is not None and painted is not None,
                  tag + f"the server saw the frame mapped and the program's drawing: "
                  f"{frame['first_map']}, {painted}"):
         return
     mapped_at, first_geometry = frame["first_map"]
-    # Changes of the frame, and of the client's size (its place inside the frame is the frame's).
-    changes = [(t, "frame", g) for t, g in frame["after"]]
-    size = client["first_map"][1] if client["first_map"] else None
-    for t, g in client["after"]:
-        if size is None or g[2:] != size[2:]:
-            changes.append((t, "client", g))
-        size = g
-    late = [(round((t - painted) * 1000), role, g) for t, role, g in changes if t > painted]
-    print(f"# {tag}server: frame first mapped at {first_geometry} "
-          f"{(mapped_at - started) * 1000:.0f} ms from the start, final {frame['final']}, "
-          f"{len(changes)} change(s) after the map, the last "
-          f"{(max([t for t, _, _ in changes], default=mapped_at) - mapped_at) * 1000:.0f} ms "
-          f"after it; drawn {(painted - mapped_at) * 1000:+.0f} ms from the map", flush=True)
-    check(not late, tag + f"no change once drawn: changes after the first drawing "
-          f"(ms, window, geometry) {late}")
+    after = [(t, role, kind) for role in ("frame", "client")
+             for t, kind, _ in story[role]["after"]]
+    count = lambda role, kind: sum(1 for _, r, k in after if r == role and k == kind)
+    last = max([t for t, _, _ in after], default=mapped_at)
+    margins, source = frame_read
+    print(f"# {tag}server: frame {source} {margins}; frame first mapped at {first_geometry} "
+          f"{ms(mapped_at - started)} ms from the start, final {frame['final']}"
+          f"{' (the same)' if first_geometry == frame['final'] else ''}; after the map "
+          f"{count('frame', 'configure')} configure(s) of the frame, "
+          f"{count('client', 'configure')} of the client, "
+          f"{len(after) - count('frame', 'configure') - count('client', 'configure')} "
+          f"map, unmap or reparent, the last {ms(last - mapped_at)} ms after the map; first "
+          f"drawn {ms(painted - started)} ms from the start, {ms(painted - mapped_at):+d} ms "
+          f"from the map", flush=True)
+    since = record.during(wid, painted, watched)
+    late = [e for e in since if e[2] != "drawn"]
+    if manager.name in FITS_FRAME_AFTER_DRAWING and client["first_map"]:
+        # The frame as first mapped around the client, fitted to the size drawn at, in place.
+        drawn_size = next(v for _, _, kind, v in since if kind == "drawn")
+        border = [f - c for f, c in zip(first_geometry[2:], client["first_map"][1][2:])]
+        fitted = first_geometry[:2] + tuple(s + b for s, b in zip(drawn_size, border))
+        fits = [e for e in late if e[1:] == ("frame", "configure", fitted)]
+        if fits:
+            print(f"# {tag}{manager.name} fitted its frame to the client drawn at {drawn_size} "
+                  f"after the drawing: {[line(e, painted) for e in fits]}", flush=True)
+        late = [e for e in late if e not in fits]
+    late = [line(e, painted) for e in late]
+    check(not late, tag + f"no configure, map, unmap or reparent of the client or its frame "
+          f"once drawn: (ms after the drawing, window, what, geometry) {late}")
     if manager.frames_before_map:
         check(first_geometry == frame["final"], tag + f"{manager.name} says the frame before "
               f"mapping: the frame is first mapped at its final {frame['final']}: "
               f"{first_geometry}")
+
+
+def ms(seconds):
+    return round(seconds * 1000)
+
+
+def line(event, since):
+    """One of the server's events as the log shows it: ms from since, window, what, value."""
+    t, role, kind, value = event
+    return (ms(t - since), role, kind) + (() if value is None else (value,))
 
 
 def placement_told(dt):
