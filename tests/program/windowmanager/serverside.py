@@ -129,6 +129,11 @@ class ServerRecord:
         elif type(e).__name__ == "DamageNotify":  # a copy of the class, made per display
             self._damaged(e.drawable.id)
 
+    def forget_drawn(self):
+        """From now on the first drawing at any size is noted again, the sizes already drawn
+        at included."""
+        self.shown.clear()
+
     def close(self):
         self.stopping = True
         self.thread.join(timeout=2)

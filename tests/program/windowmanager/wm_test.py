@@ -5,8 +5,9 @@ Starts a private Xvfb at the given Xft.dpi and the manager, then starts the prog
 times (its place and lock have raced with managers that publish the frame late). Each start is
 watched from its map to its first paint and after, and checked for its place, frame, size lock,
 size hints, exit status and a silent stderr; the first start also for the first activation, a
-command, the hints' timing, the manager's actions and its close box. Any tool missing is a
-failure: a skipped check would pass unseen.
+command, the hints' timing, the manager's actions (maximise and un-maximise recorded from the
+server's side too) and its close box. Any tool missing is a failure: a skipped check would pass
+unseen.
 """
 
 import argparse
@@ -408,7 +409,7 @@ def watched_start(args, dt, design, manager, n, full, record, env, started):
               f"go to the next start", flush=True)
         full = False
     if full:
-        full_checks(dt, design, manager, program, win, args.screenshot)
+        full_checks(dt, design, manager, program, win, args.screenshot, record)
     # The close box ends the program at once, with status 0, having said nothing.
     dt.x("wmctrl", "-i", "-c", wid)
     try:
@@ -478,13 +479,33 @@ def line(event, since):
     return (ms(t - since), role, kind) + (() if value is None else (value,))
 
 
+def maximise_from_server(record, wid, before, since, unmaximised, locked):
+    """What the server did with the window and its frame while it was maximised and
+    un-maximised, printed, and checked: the drawing shown at no size but the locked one, and
+    the frame and the client back where they stood."""
+    during = record.during(wid, since)
+    print(f"# server from the maximise on (ms, window, what, geometry or size drawn; "
+          f"un-maximised at {ms(unmaximised - since)} ms):", flush=True)
+    for e in during:
+        print(f"#   {line(e, since)}", flush=True)
+    after = record.story(wid)
+    stretched = [line(e, since) for e in during if e[2] == "drawn" and e[3] != locked]
+    kept = check(not stretched, f"the server saw the drawing at no size but the locked {locked} "
+                 f"while maximised and after: {stretched}")
+    for role in ("frame", "client"):
+        kept &= check(after[role]["final"] == before[role]["final"],
+                      f"the server has the {role} back at {before[role]['final']}: "
+                      f"{after[role]['final']}")
+    return kept
+
+
 def placement_told(dt):
     """The lines the first start's placement has been told so far."""
     with open(dt.placement_log) as f:
         return f.read().splitlines()
 
 
-def full_checks(dt, design, manager, program, win, screenshot):
+def full_checks(dt, design, manager, program, win, screenshot, record):
     wid = win.wid
     locked = win.client()
     frame = win.frame()
@@ -527,6 +548,9 @@ def full_checks(dt, design, manager, program, win, screenshot):
     # The manager's actions leave the size as it is; one that maximises anyway has the window
     # back at its size at once.
     told = placement_told(dt)
+    before = record.story(int(wid))
+    record.forget_drawn()
+    since = time.monotonic()
     dt.x("wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz")
     seen = []
     until = time.monotonic() + 1.0
@@ -538,9 +562,12 @@ def full_checks(dt, design, manager, program, win, screenshot):
           win.prop("_NET_WM_STATE").split("=")[-1].strip())
     kept = check(win.client() == locked,
                  f"maximising keeps the place and size {locked}: {win.client()}")
+    unmaximised = time.monotonic()
     dt.x("wmctrl", "-i", "-r", wid, "-b", "remove,maximized_vert,maximized_horz")
     time.sleep(0.3)
     kept &= check(win.client() == locked, f"and so does un-maximising: {win.client()}")
+    time.sleep(0.5)  # the drawing back at its size, for the server to see
+    kept &= maximise_from_server(record, int(wid), before, since, unmaximised, locked[2:])
     if not kept:
         for line in placement_told(dt)[len(told):]:
             print(f"#   the placement was told: {line}")
