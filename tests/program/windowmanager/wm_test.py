@@ -31,6 +31,10 @@ from session import start_private_session
 SCREEN = (1280, 1024)
 # A window of this depth has an alpha channel: the frame it draws may be smaller than it is.
 ALPHA_DEPTH = 32
+# fluxbox and kwin_x11 say the frame only after the map, so that the program maps its window
+# before it knows where the frame ends: they are spared the check that the frame is first mapped
+# at its final place and size while this holds.
+FIRST_MAP_EXEMPT = True
 # weston's manager fits its frame window to the client's size only once the client has drawn at
 # it. What weston shows follows its own hold of the window's drawing (_XWAYLAND_ALLOW_COMMITS,
 # which it takes and lets go with each of its repaints, so that X's events cannot order it
@@ -89,18 +93,16 @@ MANAGERS = {m.name: m for m in [
     Manager("openbox", ["openbox"]),
     # metacity, xfwm4 and kwin want a session bus of their own.
     Manager("metacity", ["dbus-run-session", "--", "metacity", "--replace"]),
-    # xfwm4 frames nothing without its settings daemon. It answers the request for the frame,
-    # and mostly maps the frame at its final place, but has been seen mapping it at 1 x 1 first,
-    # as kwin always does.
+    # xfwm4 frames nothing without its settings daemon. It answers the request for the frame.
     Manager("xfwm4", ["dbus-run-session", "--", "sh", "-c",
-                      "xfsettingsd --no-daemon & exec xfwm4 --compositor=off"],
-            frames_before_map=False),
+                      "xfsettingsd --no-daemon & exec xfwm4 --compositor=off"]),
     # fluxbox lists the request for the frame but never answers it.
-    Manager("fluxbox", ["fluxbox"], frames_before_map=False),
+    Manager("fluxbox", ["fluxbox"], frames_before_map=not FIRST_MAP_EXEMPT),
     # Breeze frames; no compositing, which would draw every frame on the processor here. No
     # crash handler: kwin ends when its X server does, and a kwin started again by it would take
     # the next test's server, which gets the same display number.
-    Manager("kwin_x11", ["dbus-run-session", "--", "kwin_x11"], frames_before_map=False,
+    Manager("kwin_x11", ["dbus-run-session", "--", "kwin_x11"],
+            frames_before_map=not FIRST_MAP_EXEMPT,
             env={"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb", "KDE_DEBUG": "1"}),
     I3(),
     # weston's own manager, under XWayland: it places windows itself and publishes no frame.
