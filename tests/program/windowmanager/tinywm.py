@@ -12,9 +12,11 @@ nothing meanwhile, as a manager busy at its own start does (metacity's first win
 machine), and so publishes the frame. With --slow MS it handles each request to configure or map
 a window MS after it gets it, as a manager behind on a loaded machine does: the client's own
 events then come one by one, and it may change its hints before the map is handled. It prints
-where it first put each frame ("framed at X,Y").
+where it first put each frame ("framed at X,Y"). With --publish-after MS it lists frame extents
+among what it supports, answers no request for them, and publishes each window's MS after
+mapping it: later than a client waits for them, as kwin may on a loaded machine.
 
-    tinywm.py --depth 24|32 [--answer-after MS] [--slow MS]
+    tinywm.py --depth 24|32 [--answer-after MS] [--slow MS] [--publish-after MS]
 """
 
 import argparse
@@ -31,6 +33,7 @@ def main():
     parser.add_argument("--depth", type=int, choices=(24, 32), required=True)
     parser.add_argument("--answer-after", type=int, metavar="MS")
     parser.add_argument("--slow", type=int, default=0, metavar="MS")
+    parser.add_argument("--publish-after", type=int, metavar="MS")
     args = parser.parse_args()
     d = display.Display()
     screen = d.screen()
@@ -40,18 +43,21 @@ def main():
     supporting = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
     for w in (root, check):
         w.change_property(supporting, Xatom.WINDOW, 32, [check.id])
-    root.change_property(d.intern_atom("_NET_SUPPORTED"), Xatom.ATOM, 32, [supporting])
+    request = d.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
+    extents = d.intern_atom("_NET_FRAME_EXTENTS")
+    late = args.publish_after is not None
+    root.change_property(d.intern_atom("_NET_SUPPORTED"), Xatom.ATOM, 32,
+                         [supporting] + ([extents] if late else []))
     visual, colormap = X.CopyFromParent, X.CopyFromParent
     if args.depth == 32:
         visual = next(v.visual_id for depth in screen.allowed_depths if depth.depth == 32
                       for v in depth.visuals)
         colormap = root.create_colormap(visual, X.AllocNone)
-    request = d.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
-    extents = d.intern_atom("_NET_FRAME_EXTENTS")
     d.sync()
     print(READY, flush=True)
     left, top, right, bottom = FRAME
     frames = {}
+    due = {}  # window: when its frame is published
 
     def corner(window, x, y):
         """Where the frame goes for a client that asks for x, y."""
@@ -60,6 +66,14 @@ def main():
             return x, y
         return x - left, y - top
     while True:
+        for window, at in list(due.items()):
+            if time.monotonic() >= at:
+                del due[window]
+                window.change_property(extents, Xatom.CARDINAL, 32, [left, right, top, bottom])
+                d.flush()
+        if due and not d.pending_events():
+            time.sleep(0.005)
+            continue
         e = d.next_event()
         if args.slow and e.type in (X.MapRequest, X.ConfigureRequest):
             time.sleep(args.slow / 1000)
@@ -83,6 +97,8 @@ def main():
                 e.window.reparent(frame, left, top)
                 frame.map()
                 e.window.map()
+                if late:
+                    due[e.window] = time.monotonic() + args.publish_after / 1000
             elif e.type == X.MapRequest:
                 e.window.map()
             elif e.type == X.ConfigureRequest:

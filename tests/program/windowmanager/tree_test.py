@@ -6,9 +6,12 @@ what it draws). Either way the window is centred by the frame counted and locked
 control is cut off. With --answer-after MS the manager answers the request for the frame that
 late, handling nothing meanwhile: the program maps its window knowing the frame, at its locked
 size and final place. With --slow MS the manager handles each request to configure or map that
-late, as on a loaded machine: the frame is still first put at its final place.
+late, as on a loaded machine: the frame is still first put at its final place. With
+--publish-after MS the manager lists frame extents but publishes them only MS after the map,
+after the program has stopped waiting for them: the placement is told the wait given up, then
+the frame, and the window ends locked and centred by the frame.
 
-    tree_test.py --program PATH --depth 24|32 [--answer-after MS] [--slow MS]
+    tree_test.py --program PATH --depth 24|32 [--answer-after MS] [--slow MS] [--publish-after MS]
 """
 
 import argparse
@@ -29,6 +32,19 @@ SCREEN = (1280, 1024)
 DPI = 120
 # The manager, run as a program of its own.
 TINYWM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tinywm.py")
+# The frame events of the placement's log: the wait given up, and tinywm's frame.
+WAITED_OUT = "frame none 0 0 0 0 late"
+KNOWN = "frame known " + " ".join(map(str, FRAME))
+
+
+def frames_told(path):
+    """The frame events the window's placement has been told so far, without their times."""
+    try:
+        with open(path) as f:
+            return [line.split(" #")[0].strip() for line in f if line.startswith("frame ")]
+    except FileNotFoundError:
+        return []
+
 
 def program_window(d):
     """The program's top-level window and the window just below the root that holds it."""
@@ -64,6 +80,9 @@ def test(args, workdir):
     try:
         env["QT_QPA_PLATFORM"] = "xcb"
         answer = [] if args.answer_after is None else ["--answer-after", str(args.answer_after)]
+        late = args.publish_after is not None
+        if late:
+            answer += ["--publish-after", str(args.publish_after)]
         manager = subprocess.Popen([sys.executable, TINYWM, "--depth", str(args.depth),
                                     "--slow", str(args.slow)] + answer,
                                    env=env, stdout=subprocess.PIPE, text=True,
@@ -72,18 +91,24 @@ def test(args, workdir):
         if manager.stdout.readline().strip() != READY:
             raise RuntimeError("tinywm did not start")
         err = open(os.path.join(workdir, "program.stderr"), "w")
-        program = subprocess.Popen([args.program], env=env, stdout=err, stderr=err,
-                                   start_new_session=True)
+        # What the window's placement is told, as its tests replay it.
+        told = os.path.join(workdir, "placement.txt")
+        program = subprocess.Popen([args.program], env=dict(env, KELVO_PLACEMENT_LOG=told),
+                                   stdout=err, stderr=err, start_new_session=True)
         procs.append(program)
         d = display.Display(env["DISPLAY"])
         client, frame = wait_for("the window", lambda: program_window(d), timeout=20)
+        if late:
+            wait_for("the frame published late", lambda: frames_told(told)[-1:] == [KNOWN],
+                     timeout=10 + args.publish_after / 1000)
         time.sleep(1.0)  # its lock and place settle
         root = d.screen().root
         at = root.translate_coords(client, 0, 0)  # the client's origin, on the screen
         cg, fg = client.get_geometry(), frame.get_geometry()
         left, top, right, bottom = FRAME
         answered = args.answer_after is not None
-        counted = (left, top, right, bottom) if args.depth == 24 or answered else (0, 0, 0, 0)
+        counted = ((left, top, right, bottom) if args.depth == 24 or answered or late
+                   else (0, 0, 0, 0))
         print(f"# depth {args.depth}: frame window {fg.width}x{fg.height} at {fg.x},{fg.y}; "
               f"client {cg.width}x{cg.height} at {at.x},{at.y}", flush=True)
         want_w = design.lock_width - counted[0] - counted[2]
@@ -96,6 +121,10 @@ def test(args, workdir):
             framed = manager.stdout.readline().strip()
             check(framed == f"framed at {fg.x},{fg.y}",
                   f"the frame first put at its final place {fg.x},{fg.y}: {framed}")
+        if late:
+            frames = frames_told(told)
+            check(frames == [WAITED_OUT, KNOWN], f"the placement told the wait for the frame "
+                  f"given up, then the frame {args.publish_after} ms after the map: {frames}")
         check(cg.width == want_w and cg.height == design.lock_client_height,
               f"locked by the frame counted {counted}: client {cg.width}x{cg.height}, by the rule "
               f"{want_w}x{design.lock_client_height}")
@@ -125,6 +154,7 @@ def main():
     parser.add_argument("--depth", type=int, choices=(24, 32), required=True)
     parser.add_argument("--answer-after", type=int, metavar="MS")
     parser.add_argument("--slow", type=int, default=0, metavar="MS")
+    parser.add_argument("--publish-after", type=int, metavar="MS")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as workdir:
         try:
