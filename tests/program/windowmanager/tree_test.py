@@ -37,13 +37,15 @@ WAITED_OUT = "frame none 0 0 0 0 late"
 KNOWN = "frame known " + " ".join(map(str, FRAME))
 
 
-def frames_told(path):
-    """The frame events the window's placement has been told so far, without their times."""
+def frames_told(path, timed=False):
+    """The frame events the window's placement has been told so far, with their times since
+    the showing if timed."""
     try:
         with open(path) as f:
-            return [line.split(" #")[0].strip() for line in f if line.startswith("frame ")]
+            lines = [line.strip() for line in f if line.startswith("frame ")]
     except FileNotFoundError:
         return []
+    return lines if timed else [line.split(" #")[0] for line in lines]
 
 
 def program_window(d):
@@ -124,7 +126,8 @@ def test(args, workdir):
         if late:
             frames = frames_told(told)
             check(frames == [WAITED_OUT, KNOWN], f"the placement told the wait for the frame "
-                  f"given up, then the frame {args.publish_after} ms after the map: {frames}")
+                  f"given up, then the frame {args.publish_after} ms after the map: "
+                  f"{frames_told(told, timed=True)}")
         check(cg.width == want_w and cg.height == design.lock_client_height,
               f"locked by the frame counted {counted}: client {cg.width}x{cg.height}, by the rule "
               f"{want_w}x{design.lock_client_height}")
