@@ -33,7 +33,7 @@ DPI = 120
 # The manager, run as a program of its own.
 TINYWM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tinywm.py")
 # The frame events of the placement's log: the wait given up, and tinywm's frame.
-WAITED_OUT = "frame none 0 0 0 0 late"
+WAITED_OUT = "frame givenup 0 0 0 0"
 KNOWN = "frame known " + " ".join(map(str, FRAME))
 
 
