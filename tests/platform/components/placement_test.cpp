@@ -36,6 +36,7 @@ struct Replay {
     int paints = 0;                  // times painting was let go
     std::optional<QRect> paintedAt;  // where the client stood when first painted
     bool unstretched = false;
+    int relimitsAfterPaint = 0;  // the lock's limits set again once painted
     std::vector<std::string> lockedAsRecorded;
     std::vector<QSize> lockedHere;
 
@@ -58,6 +59,9 @@ struct Replay {
             lastInsist = a.insist;
         }
         unstretched = unstretched || a.unstretch;
+        if (paints > 0 && (a.relimit || a.limits)) {
+            ++relimitsAfterPaint;
+        }
         if (a.hold) {
             if (held && !*a.hold) {
                 ++paints;
@@ -498,6 +502,8 @@ TEST_P(Recorded, EndsCentredAndLockedAndIsFirstPaintedWhereItEnds) {
     // Painted again only after a size the manager forced was taken back, and never left held.
     EXPECT_GE(r.paints, 1);
     EXPECT_FALSE(r.held);
+    // No recording changes its frame once painted but by maximising (fluxbox's frame for it).
+    EXPECT_EQ(r.relimitsAfterPaint, 0) << "the lock changed after the first paint";
     const auto first = std::get<Placement::Show>(*Placement::parse(lines[0]));
     const QMargins f = r.model.margins();
     const QRect end(Replay::centred(first.client, f, first.screen),

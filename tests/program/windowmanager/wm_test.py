@@ -31,10 +31,6 @@ from session import start_private_session
 SCREEN = (1280, 1024)
 # A window of this depth has an alpha channel: the frame it draws may be smaller than it is.
 ALPHA_DEPTH = 32
-# fluxbox and kwin_x11 say the frame only after the map, so that the program maps its window
-# before it knows where the frame ends: they are spared the check that the frame is first mapped
-# at its final place and size while this holds.
-FIRST_MAP_EXEMPT = True
 # weston's manager fits its frame window to the client's size only once the client has drawn at
 # it. What weston shows follows its own hold of the window's drawing (_XWAYLAND_ALLOW_COMMITS,
 # which it takes and lets go with each of its repaints, so that X's events cannot order it
@@ -49,13 +45,18 @@ class Manager:
     line overrides start()."""
 
     def __init__(self, name, argv, places_client=True, publishes_frame=True, lists_frame=True,
-                 frames_before_map=True, env=None):
+                 frames_before_map=True, says_frame_after_map=False, frame_tiny_first=False,
+                 env=None):
         self.name, self.argv, self.env = name, argv, env or {}
         self.places_client, self.publishes_frame = places_client, publishes_frame
         self.lists_frame = lists_frame
-        # Whether it says the frame before mapping, so that the window can be mapped once at
-        # its final place and size.
+        # Whether the window can be mapped once at its final place and size: the manager says
+        # the frame before mapping, or says it only after (kwin, fluxbox) and another framed
+        # window on the screen predicts it, which the desktop then shows first.
         self.frames_before_map = frames_before_map
+        self.says_frame_after_map = says_frame_after_map
+        # kwin maps every frame at 1 x 1 first, whatever the client asks.
+        self.frame_tiny_first = frame_tiny_first
 
     def tools(self):
         return [self.argv[0]] + ([self.name] if self.argv[0] != self.name else [])
@@ -97,12 +98,12 @@ MANAGERS = {m.name: m for m in [
     Manager("xfwm4", ["dbus-run-session", "--", "sh", "-c",
                       "xfsettingsd --no-daemon & exec xfwm4 --compositor=off"]),
     # fluxbox lists the request for the frame but never answers it.
-    Manager("fluxbox", ["fluxbox"], frames_before_map=not FIRST_MAP_EXEMPT),
+    Manager("fluxbox", ["fluxbox"], says_frame_after_map=True),
     # Breeze frames; no compositing, which would draw every frame on the processor here. No
     # crash handler: kwin ends when its X server does, and a kwin started again by it would take
     # the next test's server, which gets the same display number.
-    Manager("kwin_x11", ["dbus-run-session", "--", "kwin_x11"],
-            frames_before_map=not FIRST_MAP_EXEMPT,
+    Manager("kwin_x11", ["dbus-run-session", "--", "kwin_x11"], says_frame_after_map=True,
+            frame_tiny_first=True,
             env={"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb", "KDE_DEBUG": "1"}),
     I3(),
     # weston's own manager, under XWayland: it places windows itself and publishes no frame.
@@ -466,9 +467,13 @@ def server_checks(tag, manager, record, wid, frame_read, started):
     check(not late, tag + f"no configure, map, unmap or reparent of the client or its frame "
           f"once drawn: (ms after the drawing, window, what, geometry) {late}")
     if manager.frames_before_map:
-        check(first_geometry == frame["final"], tag + f"{manager.name} says the frame before "
-              f"mapping: the frame is first mapped at its final {frame['final']}: "
-              f"{first_geometry}")
+        # Every geometry the frame has had since its map, kwin's 1 x 1 of the map aside.
+        had = [first_geometry] + [v for _, kind, v in frame["after"] if kind == "configure"]
+        if manager.frame_tiny_first:
+            had = [g for g in had if g[2] > 1 and g[3] > 1]
+        check(had[:1] == [frame["final"]] and len(set(had)) == 1,
+              tag + f"the frame is first mapped at its final {frame['final']}, and has no other "
+              f"place or size: {had}")
 
 
 def ms(seconds):
@@ -595,11 +600,23 @@ def full_checks(dt, design, manager, program, win, screenshot, record):
         dt.x("import", "-window", "root", screenshot)
 
 
+def framed_window_first(dt):
+    """A window the manager has framed, as a desktop has, whose frame predicts the program's."""
+    dt.start(["xlogo"], "xlogo-first")
+    wid = wait_for("the framed window shown first", lambda: dt.x(
+        "xdotool", "search", "--onlyvisible", "--class", "xlogo", check_rc=False).split())[0]
+    wait_for("its frame published", lambda: Window(dt, wid).extents() is not None)
+    print(f"# a framed window shown first, for the frame's prediction: {Window(dt, wid).extents()}",
+          flush=True)
+
+
 def test(args, workdir):
     design = Design(args.ui, args.dpi)
     manager = MANAGERS[args.manager]
     dt = Desktop(manager, args.dpi, workdir)
     try:
+        if manager.says_frame_after_map:
+            framed_window_first(dt)
         due = True
         for n in range(args.starts):
             # The full checks once; the place, lock and paint on every start.
