@@ -99,6 +99,8 @@ class WestonManager:
     places_client = False
     publishes_frame = False
     frames_before_map = False
+    says_frame_after_map = False
+    frame_tiny_first = False
     # Its manager has no minimise: a request to iconify (WM_CHANGE_STATE) leaves the window be.
     minimises = False
     # It holds the window's drawing while it handles a request for it (_XWAYLAND_ALLOW_COMMITS on
