@@ -1,14 +1,15 @@
 // mapprobe: starts one program on $DISPLAY and reports, from X events alone, how long after its
 // exec the first top-level window is mapped and when its first paint is done, then its VmRSS.
 //
-//   mapprobe [--timeout S] [--rss-delay S] [--settle-gap MS] -- PROGRAM [ARG...]
+//   mapprobe [--timeout S] [--rss-delay S] [--settle-gap MS] [--trace FILE] -- PROGRAM [ARG...]
 //
 // Prints one line of key=value pairs: map_ms, paint_first_ms, paint_ms (end of the first burst of
 // drawing after the map: the last damage before a pause longer than the settle gap), damage
 // events, window geometry, rss_kb and pss_kb sampled rss-delay seconds after the map; under a
 // window manager also the frame it published for the window (extents=left,right,top,bottom, or
 // none) and when (extents_ms), and how often the frame or the client moved or changed size after
-// the first damage (changes_after_paint).
+// the first damage (changes_after_paint). --trace writes every event of the program's windows and
+// their frames to FILE, one a line, in ms from the exec: what the server did with them, and when.
 // Exit status: 0 done, 2 timed out, 3 the program ended before mapping a window, 1 other errors.
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
@@ -72,15 +73,64 @@ static void stop_child(pid_t pid) {
     waitpid(pid, NULL, 0);
 }
 
+// An atom's name, asked of the server once: a round trip per event would delay the later ones.
+static const char* atom_name(Display* display, Atom atom) {
+    static Atom atoms[128];
+    static char* names[128];
+    static int count;
+    for (int k = 0; k < count; ++k)
+        if (atoms[k] == atom)
+            return names[k];
+    char* name = XGetAtomName(display, atom);
+    if (!name)
+        return "?";
+    if (count < 128) {
+        atoms[count] = atom;
+        names[count++] = name;
+    }
+    return name;
+}
+
+// One line of the trace: the event's kind, its window and what it says.
+static void trace_event(FILE* out, Display* display, const XEvent* ev, int damage_event,
+                        double ms) {
+    if (ev->type == CreateNotify) {
+        const XCreateWindowEvent* e = &ev->xcreatewindow;
+        fprintf(out, "trace %9.3f create 0x%lx %dx%d+%d+%d%s\n", ms, e->window, e->width, e->height,
+                e->x, e->y, e->override_redirect ? " override-redirect" : "");
+    } else if (ev->type == ReparentNotify && ev->xreparent.event == ev->xreparent.window) {
+        fprintf(out, "trace %9.3f reparent 0x%lx into 0x%lx at %d,%d\n", ms, ev->xreparent.window,
+                ev->xreparent.parent, ev->xreparent.x, ev->xreparent.y);
+    } else if (ev->type == MapNotify && ev->xmap.event == ev->xmap.window) {
+        fprintf(out, "trace %9.3f map 0x%lx\n", ms, ev->xmap.window);
+    } else if (ev->type == UnmapNotify && ev->xunmap.event == ev->xunmap.window) {
+        fprintf(out, "trace %9.3f unmap 0x%lx\n", ms, ev->xunmap.window);
+    } else if (ev->type == ConfigureNotify && ev->xconfigure.event == ev->xconfigure.window) {
+        const XConfigureEvent* e = &ev->xconfigure;
+        fprintf(out, "trace %9.3f configure 0x%lx %dx%d+%d+%d border %d%s\n", ms, e->window,
+                e->width, e->height, e->x, e->y, e->border_width,
+                e->send_event ? " (sent by a client)" : "");
+    } else if (ev->type == PropertyNotify) {
+        fprintf(out, "trace %9.3f property 0x%lx %s %s\n", ms, ev->xproperty.window,
+                atom_name(display, ev->xproperty.atom),
+                ev->xproperty.state == PropertyNewValue ? "set" : "deleted");
+    } else if (ev->type == damage_event + XDamageNotify) {
+        const XDamageNotifyEvent* e = (const XDamageNotifyEvent*)ev;
+        fprintf(out, "trace %9.3f damage 0x%lx %dx%d+%d+%d\n", ms, e->drawable, e->area.width,
+                e->area.height, e->area.x, e->area.y);
+    }
+}
+
 static void usage(void) {
-    fprintf(
-        stderr,
-        "usage: mapprobe [--timeout S] [--rss-delay S] [--settle-gap MS] -- PROGRAM [ARG...]\n");
+    fprintf(stderr,
+            "usage: mapprobe [--timeout S] [--rss-delay S] [--settle-gap MS] [--trace FILE] -- "
+            "PROGRAM [ARG...]\n");
     exit(1);
 }
 
 int main(int argc, char** argv) {
     double timeout_s = 30, rss_delay_s = 1, settle_gap_ms = 100;
+    FILE* trace = NULL;
     int i = 1;
     for (; i < argc; i++) {
         if (strcmp(argv[i], "--") == 0) {
@@ -89,6 +139,14 @@ int main(int argc, char** argv) {
         }
         if (i + 1 >= argc)
             usage();
+        if (strcmp(argv[i], "--trace") == 0) {
+            trace = fopen(argv[++i], "we");
+            if (!trace) {
+                fprintf(stderr, "mapprobe: cannot write %s: %s\n", argv[i], strerror(errno));
+                return 1;
+            }
+            continue;
+        }
         if (strcmp(argv[i], "--timeout") == 0)
             timeout_s = atof(argv[++i]);
         else if (strcmp(argv[i], "--rss-delay") == 0)
@@ -168,6 +226,8 @@ int main(int argc, char** argv) {
             XEvent ev;
             XNextEvent(display, &ev);
             double t = now_ms();
+            if (trace)
+                trace_event(trace, display, &ev, damage_event, t - t0);
             if (ev.type == CreateNotify && ev.xcreatewindow.parent == root &&
                 !ev.xcreatewindow.override_redirect) {
                 XDamageCreate(display, ev.xcreatewindow.window, XDamageReportRawRectangles);

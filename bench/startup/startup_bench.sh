@@ -22,8 +22,15 @@
 #   --weston         run both under XWayland, weston (nested on the Xvfb) their manager; the
 #                    bench then runs in a mount and network namespace of its own (unshare: as
 #                    root, or with user namespaces), as XWayland takes the first free display
+#   --framed-first CMD  with a manager, start CMD (a shell command, e.g. xlogo) before the
+#                    runs and wait until the manager has framed its window: the program predicts
+#                    its own frame from a framed window on the screen (kwin_x11 and fluxbox state
+#                    the frame only after the map). The header then names the window and the
+#                    frame the manager published for it; it stays open through every run
 #   --no-dbus        no session bus (default: a private one, as on a desktop)
 #   --tsv FILE       append one row per measured run
+#   --trace DIR      write the probe's trace of each run to DIR (NAME.ROUND.trace): every
+#                    event of the window and its frame, in ms from the exec
 #   -q               no line per run
 # Ends with lines "RESULT ..." (medians) and "RATIO ..." (medians of the pairwise ratios A/B).
 set -euo pipefail
@@ -31,7 +38,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/common.sh"
 
 rounds=10 warmup=1 xft_dpi='' baseline='' rss_delay=1 settle_gap=100 screen=1280x1024x24
-dbus=1 tsv='' quiet=0 desktop='' manager='' weston=0
+dbus=1 tsv='' quiet=0 desktop='' manager='' weston=0 framed_first='' trace=''
 args=("$@") origin=$PWD self=$(abspath "$0")
 while [ $# -gt 0 ]; do
     case $1 in
@@ -46,7 +53,9 @@ while [ $# -gt 0 ]; do
         --desktop) desktop=${2:?}; shift 2 ;;
         --manager) manager=${2:?}; shift 2 ;;
         --weston) weston=1; shift ;;
+        --framed-first) framed_first=${2:?}; shift 2 ;;
         --tsv) tsv=$(abspath "${2:?}"); shift 2 ;;
+        --trace) trace=$(abspath "${2:?}"); shift 2 ;;
         -q) quiet=1; shift ;;
         -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
         --) shift; break ;;
@@ -55,8 +64,11 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ "$weston" = 0 ] || [ -z "$manager" ] || die "--weston is a manager of its own: not with --manager"
+[ -z "$framed_first" ] || [ -n "$manager" ] || [ "$weston" = 1 ] ||
+    die "--framed-first needs a manager to frame its window (--manager or --weston)"
 for v in "$rounds" "$warmup"; do [[ $v =~ ^[0-9]+$ ]] || die "-n and -w take whole numbers"; done
 [ "$rounds" -ge 1 ] || die "-n must be at least 1"
+[ -z "$trace" ] || mkdir -p "$trace" || die "cannot make $trace"
 program=()
 if [ $# -gt 0 ]; then
     program=("$(abspath "$1")" "${@:2}")
@@ -97,7 +109,13 @@ fi
 
 # A fresh home and bus for the whole run, so nothing of the caller's desktop leaks in.
 tmp=$(mktemp -d /tmp/kelvo-startup.XXXXXX)
-trap stop_private_session EXIT
+groups=() # the process groups started here: the manager, the framed window
+stop_all() {
+    local g
+    for g in "${groups[@]}"; do kill -- -"$g" 2>/dev/null || true; done
+    stop_private_session
+}
+trap stop_all EXIT
 trap 'exit 130' INT TERM HUP
 
 XVFB_SCREEN=$screen
@@ -109,8 +127,7 @@ start_private_session "${session[@]}"
 if [ -n "$manager" ]; then
     command -v xprop >/dev/null || die "--manager needs xprop (Debian: x11-utils)"
     setsid sh -c "$manager" >"$tmp/manager.log" 2>&1 &
-    manager_pid=$!
-    trap 'kill -- -"$manager_pid" 2>/dev/null; stop_private_session' EXIT
+    groups+=($!)
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.1
@@ -122,8 +139,7 @@ if [ "$weston" = 1 ]; then
     setsid weston --backend=x11-backend.so --use-pixman \
         --no-config --socket=kelvo-bench --idle-time=0 --width=1280 --height=1024 --xwayland \
         >"$tmp/manager.log" 2>&1 &
-    manager_pid=$!
-    trap 'kill -- -"$manager_pid" 2>/dev/null; stop_private_session' EXIT
+    groups+=($!)
     xwayland=''
     for _ in $(seq 200); do
         [[ $(cat "$tmp/manager.log") =~ xserver\ listening\ on\ display\ (:[0-9]+) ]] &&
@@ -140,6 +156,32 @@ if [ "$weston" = 1 ]; then
     done
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || die "weston's manager did not start"
     manager=weston
+fi
+framed_note=''
+if [ -n "$framed_first" ]; then
+    listed() { # the windows in the manager's _NET_CLIENT_LIST, one a line
+        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true
+    }
+    before=$(listed)
+    setsid sh -c "$framed_first" >"$tmp/framed.log" 2>&1 &
+    groups+=($!)
+    framed=''
+    for _ in $(seq 100); do
+        framed=$(comm -13 <(sort <<<"$before") <(listed | sort) | head -1)
+        [ -n "$framed" ] && break
+        sleep 0.1
+    done
+    [ -n "$framed" ] ||
+        die "no new window in the manager's _NET_CLIENT_LIST within 10 s of '$framed_first'"
+    # A manager that publishes frames does so once it has framed the window; wait for it.
+    extents=''
+    for _ in $(seq 30); do
+        extents=$(xprop -id "$framed" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.* = //p')
+        [ -n "$extents" ] && break
+        sleep 0.1
+    done
+    sleep 0.5 # the manager draws the frame and settles before the first run
+    framed_note="; framed first: $framed_first, window $framed, frame ${extents:-not published} (_NET_FRAME_EXTENTS)"
 fi
 
 kv() { # kv KEY LINE -> the value of KEY=value
@@ -160,8 +202,10 @@ run_one() {    # run_one SLOT ROUND
     local slot=$1 round=$2 out
     local -a cmd
     if [ "$slot" = 0 ]; then cmd=("${program[@]}"); else cmd=("$baseline"); fi
-    if ! out=$("$probe" --rss-delay "$rss_delay" --settle-gap "$settle_gap" -- "${cmd[@]}" \
-        2>>"$tmp/programs.log"); then
+    local -a traced=()
+    [ -z "$trace" ] || traced=(--trace "$trace/${names[slot]}.$round.trace")
+    if ! out=$("$probe" --rss-delay "$rss_delay" --settle-gap "$settle_gap" "${traced[@]}" \
+        -- "${cmd[@]}" 2>>"$tmp/programs.log"); then
         tail -5 "$tmp/programs.log" >&2
         die "run of ${names[slot]} failed"
     fi
@@ -184,7 +228,7 @@ run_one() {    # run_one SLOT ROUND
 
 echo "# startup bench: Xvfb $DISPLAY $screen${xft_dpi:+, Xft.dpi $xft_dpi}${desktop:+, desktop $desktop};" \
     "session bus $([ "$dbus" = 1 ] && echo private || echo none); $warmup warm-up + $rounds" \
-    "rounds A B; rss at map + ${rss_delay} s; $(nproc) cpus, load $(cut -d' ' -f1 /proc/loadavg)${manager:+; manager: $manager}"
+    "rounds A B; rss at map + ${rss_delay} s; $(nproc) cpus, load $(cut -d' ' -f1 /proc/loadavg)${manager:+; manager: $manager}$framed_note"
 echo "# A = ${program[*]}"
 echo "# B = $baseline"
 echo "# mapped: exec -> MapNotify; painted: exec -> end of the first burst of drawing after it"
