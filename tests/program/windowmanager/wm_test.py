@@ -363,13 +363,18 @@ def drawn_at(design, colour, w, h):
 
 def watched_start(args, dt, design, manager, n, full, record, env, started):
     tag = f"start {n + 1}: "
+    # Under kwin and fluxbox only another framed window lets the window be mapped at its final
+    # place and size; with none on the screen the frame is said only after the map.
+    predicts = not manager.says_frame_after_map or bool(framed_windows(dt))
+    if not predicts:
+        print(f"# {tag}no framed window on the screen: the frame cannot be predicted", flush=True)
     program = dt.start([args.program], f"program{n}", env=env, stderr=f"program{n}.stderr")
     wid = wait_for("the window", lambda: dt.x("xdotool", "search", "--onlyvisible", "--name",
                                               CAPTION, check_rc=False).split(), 20)[0]
     mapped = time.monotonic() - started
     win = Window(dt, wid)
     samples, painted_at = watch_first_paint(dt, win, design, started)
-    server_checks(tag, manager, record, int(wid), win.frame_and_source(), started)
+    server_checks(tag, manager, record, int(wid), win.frame_and_source(), started, predicts)
     wait_for("the first activation", lambda: active(dt) == wid)
     if not check(painted_at is not None, tag + "the window is painted"):
         return
@@ -425,7 +430,7 @@ def watched_start(args, dt, design, manager, n, full, record, env, started):
     return full
 
 
-def server_checks(tag, manager, record, wid, frame_read, started):
+def server_checks(tag, manager, record, wid, frame_read, started, predicts):
     """From the server's side: nothing done to the window or its frame once the window shows
     the program's drawing (no configure, map, unmap or reparent), and a frame mapped once at its
     final place and size where the manager says the frame before mapping."""
@@ -466,7 +471,7 @@ def server_checks(tag, manager, record, wid, frame_read, started):
     late = [line(e, painted) for e in late]
     check(not late, tag + f"no configure, map, unmap or reparent of the client or its frame "
           f"once drawn: (ms after the drawing, window, what, geometry) {late}")
-    if manager.frames_before_map:
+    if manager.frames_before_map and predicts:
         # Every geometry the frame has had since its map, kwin's 1 x 1 of the map aside.
         had = [first_geometry] + [v for _, kind, v in frame["after"] if kind == "configure"]
         if manager.frame_tiny_first:
@@ -600,6 +605,11 @@ def full_checks(dt, design, manager, program, win, screenshot, record):
         dt.x("import", "-window", "root", screenshot)
 
 
+def framed_windows(dt):
+    """The windows the manager lists as managed."""
+    return re.findall(r"0x[0-9a-f]+", dt.x("xprop", "-root", "_NET_CLIENT_LIST", check_rc=False))
+
+
 def framed_window_first(dt):
     """A window the manager has framed, as a desktop has, whose frame predicts the program's."""
     dt.start(["xlogo"], "xlogo-first")
@@ -615,10 +625,12 @@ def test(args, workdir):
     manager = MANAGERS[args.manager]
     dt = Desktop(manager, args.dpi, workdir)
     try:
-        if manager.says_frame_after_map:
-            framed_window_first(dt)
         due = True
         for n in range(args.starts):
+            # The first start as the desktop comes (kwin's has no other window), the others
+            # with a framed window shown first.
+            if n == 1 and manager.says_frame_after_map:
+                framed_window_first(dt)
             # The full checks once; the place, lock and paint on every start.
             if one_start(args, dt, design, manager, n, full=due):
                 due = False
