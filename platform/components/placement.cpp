@@ -389,12 +389,6 @@ void Placement::insistIfElsewhere(Actions& a) {
     }
     ++insisted_;
     a.insist = placed();
-    // A manager that took the client's place for its frame's (i3) is told the frame's.
-    const QPoint frameCorner(margins_.left(), margins_.top());
-    if (!frameCorner.isNull() && report_->topLeft() - placed().topLeft() == frameCorner &&
-        report_->size() == placed().size()) {
-        a.insist->translate(-frameCorner);
-    }
 }
 
 void Placement::tryPaint(Actions& a) {

@@ -36,7 +36,6 @@ namespace kelvo {
 // frame (Shown, TakingBack)  forced size, restore wait since  nothing: a stretched window's frame
 // locked (Placing)           -                                place; wait to confirm
 // reported (Placing)         not where placed                 insist, at most kInsistTimes
-//                            off by the frame's corner        insist on the frame's place
 // reported/confirm (Placing) where placed, or waited enough,  paint; Shown
 //                            and the frame not just predicted
 // answered (Placing)         reported at the size asked       as the confirm wait over

@@ -413,19 +413,6 @@ TEST(Placement, TheFrameOfAStretchedWindowChangesNothing) {
     EXPECT_TRUE(r.model.handle(frameOf({3, 20, 3, 3})).relimit) << "a theme changed later";
 }
 
-// i3 puts the frame where the client was asked to stand: it is told the frame's place.
-TEST(Placement, AManagerThatTookTheClientsPlaceForTheFramesIsToldTheFrames) {
-    Replay r = atDesign();
-    const QMargins f(2, 18, 2, 2);
-    r.feedLine(show("known", f));
-    const QRect placed = *r.lastPlace;
-    r.feed(reportedAt(placed.translated(2, 18)));
-    EXPECT_EQ(r.lastInsist, placed.translated(-2, -18));
-    EXPECT_EQ(r.paints, 0);
-    r.feed(reportedAt(placed));
-    EXPECT_EQ(r.paints, 1);
-}
-
 // A manager that keeps its own place and says when it has handled a request (under Xwayland):
 // painted once it has handled the lock's, where it keeps the window, with no wait for a report
 // that never comes; its word on an earlier request, or before it granted the size, paints nothing.
