@@ -219,9 +219,6 @@ void TForm::perform(const kelvo::Placement::Actions& a) {
             place(*a.place);
         }
     }
-    if (a.insist && frame_) {
-        frame_->insist(*a.insist);
-    }
     for (const kelvo::Placement::Timer t : a.stop) {
         timers_[static_cast<std::size_t>(t)].stop();
     }

@@ -342,7 +342,7 @@ Placement::Actions Placement::correctLock(const FrameNews& news, const QRect& be
                                 extra(news.margins).height());
         a.limits = lockedOuter_;
         // Sides as predicted leave the client's size as it is, and a manager that centred the
-        // frame itself has it in place already: its reports say whether to insist.
+        // frame itself has it in place already.
         const bool resized = extra(news.margins).width() != extra(old).width();
         if (centred_ && (stage_ == Stage::Placing || kept_ == before)) {
             centre();
@@ -375,20 +375,8 @@ Placement::Actions Placement::lock(const QSize& client) {
 Placement::Actions Placement::reported(const QRect& client) {
     Actions a;
     report_ = client;
-    insistIfElsewhere(a);
     tryPaint(a);
     return a;
-}
-
-void Placement::insistIfElsewhere(Actions& a) {
-    // Where the frame is only predicted, the manager has not placed the window yet (kwin maps
-    // its frame at 1 x 1 first): its word comes before any insisting.
-    if (stage_ != Stage::Placing || !locked() || !corner_ || !report_ || *report_ == placed() ||
-        frame_ == Frame::Predicted || insisted_ >= kInsistTimes) {
-        return;
-    }
-    ++insisted_;
-    a.insist = placed();
 }
 
 void Placement::tryPaint(Actions& a) {

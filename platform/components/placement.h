@@ -35,7 +35,6 @@ namespace kelvo {
 //                            another frame                    limits again (the outer size stays)
 // frame (Shown, TakingBack)  forced size, restore wait since  nothing: a stretched window's frame
 // locked (Placing)           -                                place; wait to confirm
-// reported (Placing)         not where placed                 insist, at most kInsistTimes
 // reported/confirm (Placing) where placed, or waited enough,  paint; Shown
 //                            and the frame not just predicted
 // answered (Placing)         reported at the size asked       as the confirm wait over
@@ -61,7 +60,7 @@ public:
     static constexpr int kRestoreWaitMs = 200;
     // How long the window must stay where it was moved for that place to be kept.
     static constexpr int kSettleMs = 150;
-    // How often a manager that puts the unpainted window elsewhere is told the place again.
+    // How often a manager that forces a size on the unpainted window is asked the lock's again.
     static constexpr int kInsistTimes = 4;
     static int duration(Timer timer);
 
@@ -109,7 +108,6 @@ public:
 
     struct Actions {
         std::optional<QRect> place;   // the client's geometry, as Qt sets it
-        std::optional<QRect> insist;  // told the manager again, where Qt may think it is already
         bool activate = false;        // the form's first activation runs now: its lock
         bool relimit = false;         // the size limits apply again: the frame changed
         std::optional<QSize> limits;  // the lock anew: the outer size, its least and most
@@ -134,7 +132,6 @@ private:
     Actions correctLock(const FrameNews& news, const QRect& before);
     Actions lock(const QSize& client);
     Actions reported(const QRect& client);
-    void insistIfElsewhere(Actions& a);
     Actions geometry(const Geometry& e);
     Actions timeout(Timer timer);
     Actions answered();

@@ -17,10 +17,6 @@ QRect FrameExtents::reported() const {
     return window_->geometry();
 }
 
-void FrameExtents::insist(const QRect& client) {
-    window_->setGeometry(client);
-}
-
 void FrameExtents::place(const QRect& client) {
     window_->setGeometry(client);
 }

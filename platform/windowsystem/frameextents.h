@@ -30,10 +30,8 @@ public:
     virtual bool readyToMap() const { return true; }
     // Qt has just asked for the window's map.
     virtual void mapAsked() {}
-    // The client's place and size as the manager last reported them, and a request to put the
-    // client there even where Qt believes it already is.
+    // The client's place and size as the manager last reported them.
     virtual QRect reported() const;
-    virtual void insist(const QRect& client);
     // Puts the client there, as Qt sets a window's geometry.
     virtual void place(const QRect& client);
     // The window stands where it goes: the manager's reports are wanted no longer.

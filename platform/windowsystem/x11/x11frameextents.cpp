@@ -316,23 +316,6 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
     return false;  // Qt reads the property change too
 }
 
-void X11FrameExtents::insist(const QRect& client) {
-    if (!connection_) {
-        return;
-    }
-    // The manager reads the place by the gravity the window declares: the frame's from the first
-    // showing (place) until Qt next sets the window's geometry itself.
-    const QPoint at = requestedCorner(client, margins_, declaredGravity());
-    const uint32_t values[] = {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y()),
-                               static_cast<uint32_t>(client.width()),
-                               static_cast<uint32_t>(client.height())};
-    xcb_configure_window(connection_, window_,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
-    markRequest();
-}
-
 void X11FrameExtents::place(const QRect& client) {
     // Before the map the window asks for its frame's place (north-west gravity), which ICCCM's
     // managers and i3 alike read at the map; a manager behind on a loaded machine reads it only
@@ -343,8 +326,7 @@ void X11FrameExtents::place(const QRect& client) {
         return;
     }
     if (connection_ && handle && !handle->isVisible() && !known_ && predicted_) {
-        window()->setGeometry(
-            QRect(requestedCorner(client, *predicted_, XCB_GRAVITY_CENTER), client.size()));
+        window()->setGeometry(QRect(centredCorner(client, *predicted_), client.size()));
         centreAsked_ = true;
         framePlaced_ = true;
         return;
@@ -362,32 +344,12 @@ void X11FrameExtents::place(const QRect& client) {
     framePlaced_ = true;
 }
 
-uint32_t X11FrameExtents::declaredGravity() const {
-    // WM_NORMAL_HINTS: flags first, the gravity last of the 18 words.
-    const auto r =
-        reply(connection_, xcb_get_property(connection_, 0, window_, XCB_ATOM_WM_NORMAL_HINTS,
-                                            XCB_ATOM_WM_SIZE_HINTS, 0, kHintWords));
-    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != 4 * kHintWords) {
-        return XCB_GRAVITY_NORTH_WEST;  // ICCCM's default
-    }
-    const auto* hints = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
-    return (hints[0] & kGravityFlag) ? hints[kHintWords - 1] : uint32_t{XCB_GRAVITY_NORTH_WEST};
-}
-
-QPoint X11FrameExtents::requestedCorner(const QRect& client, const QMargins& frame,
-                                        uint32_t gravity) {
+QPoint X11FrameExtents::centredCorner(const QRect& client, const QMargins& frame) {
+    // The manager puts the frame's centre on the client's: the client asks to stand half the
+    // frame in from the frame's corner, a half pixel rounded up as kwin rounds it.
     const QPoint corner = client.topLeft() - QPoint(frame.left(), frame.top());
-    switch (gravity) {
-        case XCB_GRAVITY_NORTH_WEST:
-            return corner;
-        case XCB_GRAVITY_CENTER:
-            // The manager puts the frame's centre on the client's: the client asks to stand half
-            // the frame in from the frame's corner, a half pixel rounded up as kwin rounds it.
-            return corner + QPoint((frame.left() + frame.right() + 1) / 2,
-                                   (frame.top() + frame.bottom() + 1) / 2);
-        default:
-            return client.topLeft();  // static: the client's own place
-    }
+    return corner +
+           QPoint((frame.left() + frame.right() + 1) / 2, (frame.top() + frame.bottom() + 1) / 2);
 }
 
 QRect X11FrameExtents::onServer() const {

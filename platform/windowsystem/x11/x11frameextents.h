@@ -32,7 +32,6 @@ public:
     void mapAsked() override;
     bool waitedOut() const override { return waitedOut_; }
     QRect reported() const override { return reported_; }
-    void insist(const QRect& client) override;
     void place(const QRect& client) override;
     void placed() override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -66,10 +65,8 @@ private:
     uint32_t findWrapper() const;
     QMargins fromTree() const;
     QRect onServer() const;
-    // The gravity the window declares: how the manager reads a place it asks for.
-    uint32_t declaredGravity() const;
-    // Where a window of that frame asks to stand, by that gravity, for its client to stand there.
-    static QPoint requestedCorner(const QRect& client, const QMargins& frame, uint32_t gravity);
+    // Where a window of that frame asks to stand, by centre gravity, for its client to stand there.
+    static QPoint centredCorner(const QRect& client, const QMargins& frame);
     void reportIfMapped();
     void settle(const QMargins& frame, bool waitedOut = false);
     void markRequest();

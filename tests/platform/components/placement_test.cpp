@@ -28,10 +28,8 @@ struct Replay {
     int clientHeight = 0;
     Placement model;
     int activations = 0;
-    int insists = 0;
     int places = 0;
     std::optional<QRect> lastPlace;
-    std::optional<QRect> lastInsist;
     bool held = false;
     int paints = 0;                  // times painting was let go
     std::optional<QRect> paintedAt;  // where the client stood when first painted
@@ -53,10 +51,6 @@ struct Replay {
         if (a.place) {
             ++places;
             lastPlace = a.place;
-        }
-        if (a.insist) {
-            ++insists;
-            lastInsist = a.insist;
         }
         unstretched = unstretched || a.unstretch;
         if (paints > 0 && (a.relimit || a.limits)) {
@@ -169,8 +163,8 @@ TEST(Placement, AFrameKnownAtTheShowingLocksInsideItAndPaintsOnceConfirmed) {
     const QRect placed(Replay::centred({281, 271}, f), QSize(283, 277));
     EXPECT_EQ(r.lastPlace, placed);
     EXPECT_EQ(r.paints, 0) << "painted before the manager reported";
-    r.feedLine("reported 0 0 283 277");  // elsewhere: told again
-    EXPECT_EQ(r.lastInsist, placed);
+    r.feedLine("reported 0 0 283 277");
+    EXPECT_EQ(r.paints, 0) << "painted where the manager had not put it yet";
     r.feed(reportedAt(placed));
     EXPECT_EQ(r.paints, 1);
     EXPECT_EQ(r.paintedAt, placed);
@@ -334,7 +328,7 @@ struct PredictedCase : kelvo::test::NamedRow {
 class PlacementPredicted : public testing::TestWithParam<PredictedCase> {};
 
 // kwin and fluxbox say the frame only after the map: locked inside the showing by the frame
-// another window has, never insisted on or painted before the manager's word, and then
+// another window has, never painted before the manager's word, and then
 // confirmed, or locked anew by it.
 TEST_P(PlacementPredicted, LocksBeforeTheMapAndPaintsOnlyOnceTheManagerSaid) {
     const PredictedCase& c = GetParam();
@@ -345,9 +339,8 @@ TEST_P(PlacementPredicted, LocksBeforeTheMapAndPaintsOnlyOnceTheManagerSaid) {
     EXPECT_EQ(r.lastPlace,
               QRect(Replay::centred({281, 271}, p), QSize(285 - p.left() - p.right(), 277)));
     const int placesBefore = r.places;
-    // kwin's frame is 1 x 1 at the map: a report from then is no place to insist on.
+    // kwin's frame is 1 x 1 at the map: a report from then is no place to paint at.
     r.feedLines({"reported 0 0 285 277", "timeout confirm"});
-    EXPECT_EQ(r.insists, 0) << "insisted before the manager had placed the window";
     EXPECT_EQ(r.paints, 0) << "painted by a frame only predicted";
     const QMargins f = c.said;
     const QRect end(Replay::centred({281, 271}, f), QSize(285 - f.left() - f.right(), 277));
@@ -359,10 +352,9 @@ TEST_P(PlacementPredicted, LocksBeforeTheMapAndPaintsOnlyOnceTheManagerSaid) {
     }
     EXPECT_EQ(r.places - placesBefore, c.placedAgain ? 1 : 0);
     EXPECT_EQ(r.model.placedClient(), end);
-    // The confirm wait is over: painted once the manager reports where the window stands, and
-    // told again where that is not where it belongs.
+    // Painted once the manager reports the window where it belongs, not a pixel off.
     r.feed(reportedAt(end.translated(0, 1)));
-    EXPECT_EQ(r.lastInsist, end);
+    EXPECT_EQ(r.paints, 0) << "painted a pixel off its place";
     r.feed(reportedAt(end));
     EXPECT_EQ(r.paints, 1);
     EXPECT_EQ(r.paintedAt, end);
@@ -426,7 +418,6 @@ TEST(Placement, AManagerThatSaysItHandledThePlacePaintsWhereItKeepsTheWindow) {
     r.feedLine("answered");  // weston's own repaint, say: the size asked is not reported yet
     EXPECT_EQ(r.paints, 0) << "painted before the manager granted the lock's size";
     r.feedLine("reported 38 59 285 277");
-    EXPECT_EQ(r.insists, 1);
     EXPECT_EQ(r.paints, 0) << "painted before the manager had handled the lock's place";
     r.feedLine("answered");
     EXPECT_EQ(r.paints, 1);
@@ -435,16 +426,19 @@ TEST(Placement, AManagerThatSaysItHandledThePlacePaintsWhereItKeepsTheWindow) {
     EXPECT_EQ(r.paints, 1);
 }
 
-// A manager that keeps reporting another place is told again a few times, then let be.
-TEST(Placement, InsistsAFewTimesAtMost) {
+// A manager that keeps reporting another place is let be: painted there once the wait is over.
+TEST(Placement, AWindowReportedElsewhereIsPaintedOnceTheWaitIsOver) {
     Replay r = atDesign();
     r.feedLine(show("known"));
+    const int placesBefore = r.places;
     for (int i = 0; i < 10; ++i) {
         r.feed(reportedAt(QRect(i, 0, 285, 277)));
     }
-    EXPECT_EQ(r.insists, Placement::kInsistTimes);
+    EXPECT_EQ(r.paints, 0) << "painted elsewhere before the wait was over";
+    EXPECT_EQ(r.places, placesBefore) << "asked again to a place the manager keeps refusing";
     r.feedLine("timeout confirm");
     EXPECT_EQ(r.paints, 1);
+    EXPECT_EQ(r.paintedAt, QRect(9, 0, 285, 277));
 }
 
 std::vector<std::filesystem::path> recordings() {
