@@ -144,6 +144,7 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
     // the map waits until the manager has handled the request, so that the window is mapped
     // knowing its frame (fluxbox lists the request but never answers; kwin lists only the
     // extents). The border the window takes meanwhile tells when the manager has got that far.
+    // Without the wait openbox and i3 first map the frame off its end (wm tests; slowanswer).
     if ((lists(supported.get(), atoms_[kRequest]) || !publishes_) && geometry) {
         beforeMark_ = QRect(geometry->x, geometry->y, geometry->width, geometry->height);
         awaiting_ = true;
@@ -320,6 +321,8 @@ void X11FrameExtents::place(const QRect& client) {
     // Before the map the window asks for its frame's place (north-west gravity), which ICCCM's
     // managers and i3 alike read at the map; a manager behind on a loaded machine reads it only
     // when it takes the window, so a later place waits for that.
+    // Without the frame's place i3 first maps the frame at the client's (wm test i3's first map);
+    // without the later place waiting, slowmanager's frame is first put elsewhere.
     QWindow* handle = window()->windowHandle();
     if (connection_ && handle && handle->isVisible() && framePlaced_ && !mapped_) {
         pending_ = client;
@@ -388,7 +391,7 @@ void X11FrameExtents::commitsChanged() {
     // let go since the place was asked: the manager has handled it. Counted by changes, as the
     // value read may already be a later one; the first may end the hold of an earlier request.
     // weston holds the drawing for its own repaints too: the placement trusts the word only once
-    // the size asked is reported.
+    // the size asked is reported. Without it weston's wm test says its word was never heard.
     if (++commitsChanges_ < 2) {
         return;
     }
@@ -465,6 +468,7 @@ QMargins X11FrameExtents::fromTree() const {
         &std::free);
     // A frame with an alpha channel may be larger than what it draws (weston's 32 px of
     // invisible margin around its frame): nothing there tells the drawn part, so none counts.
+    // Without it weston's window is locked 76 px narrow (its wm test; silent.depth32).
     if (!outer || !inner || !at || outer->depth == kAlphaDepth) {
         return {};
     }

@@ -48,6 +48,7 @@ public:
     static constexpr int kAtomCount = 12;
     // The border the unmapped window takes after the request: passed on (or answered, weston) in
     // turn, it says the manager has handled the request, which fluxbox and weston never answer.
+    // Without it they map only after kAnswerWaitMs; no test fails.
     static constexpr uint32_t kMarkBorder = 1;
     // A frame window of this depth has an alpha channel.
     static constexpr int kAlphaDepth = 32;
