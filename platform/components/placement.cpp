@@ -406,13 +406,7 @@ Placement::Actions Placement::geometry(const Geometry& e) {
     const bool forced = stretched || client.size() != this->client();
     switch (stage_) {
         case Stage::Hidden:
-            break;
         case Stage::Placing:
-            if (forced && insisted_ < kInsistTimes) {
-                ++insisted_;
-                a.unstretch = stretched;
-                a.place = placed();
-            }
             break;
         case Stage::Shown:
             if (!forced) {

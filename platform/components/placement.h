@@ -38,7 +38,6 @@ namespace kelvo {
 // reported/confirm (Placing) where placed, or waited enough,  paint; Shown
 //                            and the frame not just predicted
 // answered (Placing)         reported at the size asked       as the confirm wait over
-// geometry (Placing)         forced size or stretched         place again; unstretch
 // geometry (Shown)           same size, another place         kept once settled (operator)
 //                            forced size or stretched         hold; unstretch; place back;
 //                                                             wait; TakingBack
@@ -60,8 +59,6 @@ public:
     static constexpr int kRestoreWaitMs = 200;
     // How long the window must stay where it was moved for that place to be kept.
     static constexpr int kSettleMs = 150;
-    // How often a manager that forces a size on the unpainted window is asked the lock's again.
-    static constexpr int kInsistTimes = 4;
     static int duration(Timer timer);
 
     // What the window system says of the frame: the margins count for Predicted and Known, and
@@ -156,7 +153,6 @@ private:
     std::optional<QSize> lockedOuter_;
     std::optional<QRect> report_;
     bool confirmWaitOver_ = false;
-    int insisted_ = 0;
     QRect geometry_;  // where Qt has the client
     QRect kept_;      // where the window stands, at its size, as the operator last saw it
     QRect movedTo_;
