@@ -481,12 +481,8 @@ Placement::Actions Placement::timeout(Timer timer) {
 }
 
 Placement::Actions Placement::answered() {
-    // A manager may keep its own place (weston), never the size asked: until it reports that
-    // size, the word may be about something else (weston holds the drawing for its own repaints
-    // too). A word before the lock is the lock's to forget, as the confirm wait is.
-    if (!report_ || report_->size() != client()) {
-        return {};
-    }
+    // What the manager reported stands (weston keeps its own place). A word before the lock is
+    // the lock's to forget, as the confirm wait is.
     return timeout(Timer::Confirm);
 }
 

@@ -37,7 +37,7 @@ namespace kelvo {
 // locked (Placing)           -                                place; wait to confirm
 // reported/confirm (Placing) where placed, or waited enough,  paint; Shown
 //                            and the frame not just predicted
-// answered (Placing)         reported at the size asked       as the confirm wait over
+// answered (Placing)         -                                as the confirm wait over
 // geometry (Shown)           same size, another place         kept once settled (operator)
 //                            forced size or stretched         hold; unstretch; place back;
 //                                                             wait; TakingBack

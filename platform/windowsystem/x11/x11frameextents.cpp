@@ -390,8 +390,7 @@ void X11FrameExtents::commitsChanged() {
     // lets it through once done, answering a place it refuses with nothing else (weston). Held and
     // let go since the place was asked: the manager has handled it. Counted by changes, as the
     // value read may already be a later one; the first may end the hold of an earlier request.
-    // weston holds the drawing for its own repaints too: the placement trusts the word only once
-    // the size asked is reported. Without it weston's wm test says its word was never heard.
+    // Without it weston's wm test says its word was never heard.
     if (++commitsChanges_ < 2) {
         return;
     }

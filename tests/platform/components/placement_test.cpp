@@ -407,7 +407,7 @@ TEST(Placement, TheFrameOfAStretchedWindowChangesNothing) {
 
 // A manager that keeps its own place and says when it has handled a request (under Xwayland):
 // painted once it has handled the lock's, where it keeps the window, with no wait for a report
-// that never comes; its word on an earlier request, or before it granted the size, paints nothing.
+// that never comes; its word on a request before the lock paints nothing.
 TEST(Placement, AManagerThatSaysItHandledThePlacePaintsWhereItKeepsTheWindow) {
     Replay r = atDesign();
     r.feedLines({show("unknown"), "answered", "reported 38 59 281 271", "answered"});
@@ -415,8 +415,6 @@ TEST(Placement, AManagerThatSaysItHandledThePlacePaintsWhereItKeepsTheWindow) {
     EXPECT_EQ(r.paints, 0) << "painted before the lock";
     r.feedLine("frame known 0 0 0 0");
     ASSERT_EQ(r.activations, 1);
-    r.feedLine("answered");  // weston's own repaint, say: the size asked is not reported yet
-    EXPECT_EQ(r.paints, 0) << "painted before the manager granted the lock's size";
     r.feedLine("reported 38 59 285 277");
     EXPECT_EQ(r.paints, 0) << "painted before the manager had handled the lock's place";
     r.feedLine("answered");
