@@ -130,7 +130,8 @@ X11FrameExtents::X11FrameExtents(QWidget* window) : FrameExtents(window) {
     }
     // Every manager is asked, whatever it lists: i3 lists neither the request nor the extents,
     // yet answers at once. The answer is a property of the window, like the extents published
-    // after framing, and comes before the manager maps the window, if at all.
+    // after framing, and comes before the manager maps the window, if at all. Asking only those
+    // that list it, i3's wm test finds the window locked and centred without its frame.
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -215,7 +216,9 @@ void X11FrameExtents::answerHandled() {
     }
     awaiting_ = false;
     answerWait_.stop();
-    setBorder(0);  // before the map, so the manager maps the window as Qt made it
+    // Before the map, so the manager maps the window as Qt made it; left on, the window of a
+    // manager that keeps a client's border stands a pixel off (silent.depth24, slowanswer).
+    setBorder(0);
     if (!known_ && publishes_) {
         predicted_ = predictFromScreen();
     }
