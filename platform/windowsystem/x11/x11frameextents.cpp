@@ -275,8 +275,9 @@ bool X11FrameExtents::nativeEventFilter(const QByteArray& eventType, void* messa
         }
         // Reports count from the map until the window is placed.
         if (c->window == window_ && c->event == window_ && mapped_ && following_) {
-            // Whoever tells (the manager's report may run ahead of the window: fluxbox
-            // reports a size before it sets it), the server says where the window is now.
+            // Whoever tells, the server says where the window is now: the server's own reports
+            // are inside the frame. Taking the manager's reports as they stand (fluxbox's was seen
+            // to run ahead of the window) fails no test, idle or loaded: one way for both.
             const QRect now = onServer();
             if (now != latest_) {
                 latest_ = now;
