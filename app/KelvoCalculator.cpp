@@ -3,12 +3,12 @@
 #include <QApplication>
 
 #include "app/main.h"
-#include "platform/accessible/accessibleinterfaces.h"
-#include "platform/components/applicationfont.h"
-#include "platform/windowsystem/fontpreload.h"
-#include "platform/windowsystem/platformchoice.h"
-#include "platform/windowsystem/pluginfolders.h"
-#include "platform/windowsystem/standinfonts.h"
+#include "toolkit/accessible/accessibleinterfaces.h"
+#include "toolkit/form/applicationfont.h"
+#include "toolkit/windowsystem/fontpreload.h"
+#include "toolkit/windowsystem/platformchoice.h"
+#include "toolkit/windowsystem/pluginfolders.h"
+#include "toolkit/windowsystem/standinfonts.h"
 
 int main(int argc, char** argv) {
     // The window scales itself to the screen's resolution, pixel for pixel; Qt must not scale

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/accessible/spineditaccessible.h"
+#include "toolkit/accessible/spineditaccessible.h"
 #include "ui_main.h"
 
 TForm1* Form1 = nullptr;

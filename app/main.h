@@ -4,8 +4,8 @@
 
 #include "calc/command.h"
 #include "calc/notifycalculator.h"
-#include "platform/components/form.h"
-#include "platform/components/formloader.h"
+#include "toolkit/form/form.h"
+#include "toolkit/form/formloader.h"
 
 namespace Ui {
 class TForm1;

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "controls/RyxWallPaperBMP.h"
-#include "platform/components/bitblt.h"
+#include "toolkit/drawing/bitblt.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <random>
 
 #include "app/main.h"
-#include "platform/components/beep.h"
 #include "tests/support/hugetext.h"
 #include "tests/support/shownwindow.h"
+#include "toolkit/widgets/beep.h"
 #include "ui_main.h"
 
 namespace {

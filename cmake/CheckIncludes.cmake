@@ -2,8 +2,6 @@
 # of ours that the target's layer may not see (kelvo_layer in KelvoTargets.cmake says which).
 cmake_minimum_required(VERSION 3.25)
 include("${RULES}")
-# An include is ours when it names one of the source tree's folders.
-set(ours calc platform controls app tests bench fuzz)
 set(wrong)
 foreach(file IN LISTS files)
   cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${ROOT}" OUTPUT_VARIABLE name)
@@ -11,8 +9,10 @@ foreach(file IN LISTS files)
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" included "${line}")
-    string(REGEX MATCH "^[^/]+" top "${included}")
-    if(NOT top IN_LIST ours)
+    # Ours when it names a folder at the source root, so that a folder moved or added there is
+    # checked without a list to keep.
+    string(REGEX MATCH "^[^/]+/" top "${included}")
+    if(NOT top OR NOT IS_DIRECTORY "${ROOT}/${top}")
       continue()
     endif()
     cmake_path(GET included PARENT_PATH there)

@@ -72,6 +72,12 @@ endfunction()
 # (cmake/CheckIncludes.cmake). Call it after the target's last target_sources.
 function(kelvo_layer target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SEES")
+  # A folder named after a move would otherwise let nothing through and say nothing of why.
+  foreach(seen IN LISTS arg_SEES)
+    if(NOT IS_DIRECTORY ${KELVO_SOURCE_ROOT}/${seen})
+      message(FATAL_ERROR "kelvo_layer(${target}): no folder ${seen}")
+    endif()
+  endforeach()
   cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${KELVO_SOURCE_ROOT}
              OUTPUT_VARIABLE folder)
   get_target_property(sources ${target} SOURCES)

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/components/bitblt.h"
+#include "toolkit/drawing/bitblt.h"
 
 TRyxWallPaperBMP::TRyxWallPaperBMP(QWidget* parent) : TGraphicControl(parent) {
     // Every pixel is painted, so the parent need not paint beneath. An empty tile paints nothing

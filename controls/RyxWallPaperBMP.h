@@ -2,8 +2,8 @@
 
 #include <QPixmap>
 
-#include "platform/components/bitmap.h"
-#include "platform/components/graphiccontrol.h"
+#include "toolkit/drawing/bitmap.h"
+#include "toolkit/widgets/graphiccontrol.h"
 
 // Covers its whole area with copies of one tile, laid edge to edge from the top-left corner,
 // composed off screen and shown in one copy.

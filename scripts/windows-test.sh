@@ -28,7 +28,7 @@ done
 source tests/windows/winesession.sh
 trap wine_session_stop EXIT
 # The black box runs in prefixes of its own: one a resolution, and one without the design's faces;
-# the suites that use the clipboard in one more (tests/platform, tests/program).
+# the suites that use the clipboard in one more (tests/toolkit, tests/program).
 wine_session_start "$PWD/$build/wine" 96 120 144 nofonts clipboard
 # Each suite on a wine desktop of its own (tests/CMakeLists.txt).
 for prefix in "$WINEPREFIX" "$(wine_variant_prefix clipboard)"; do

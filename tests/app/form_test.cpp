@@ -12,13 +12,13 @@
 
 #include <qpa/qwindowsysteminterface.h>
 #include "app/main.h"
-#include "platform/windowsystem/frameextents.h"
-#include "platform/windowsystem/standinfonts.h"
-#include "platform/windowsystem/windows/drawnframeextents.h"
 #include "tests/support/namedrow.h"
 #include "tests/support/outerframe.h"
 #include "tests/support/qtvalues.h"
 #include "tests/support/windowsten.h"
+#include "toolkit/windowsystem/framefollower.h"
+#include "toolkit/windowsystem/standinfonts.h"
+#include "toolkit/windowsystem/windows/drawnframefollower.h"
 #include "ui_main.h"
 
 // TForm's first paint, held until the first activation and the manager's frame, and a size the
@@ -94,8 +94,8 @@ TEST_F(FirstPaint, TheLockRunsInsideTheShowingSoOnlyTheLockedSizeIsPainted) {
 
 // Stands for a window manager that states the frame when the test says, as kwin and fluxbox do
 // after mapping, or never (weston's X11 manager publishes none).
-struct ManagerFrame : kelvo::FrameExtents {
-    explicit ManagerFrame(QWidget* window) : FrameExtents(window) { latest = this; }
+struct ManagerFrame : kelvo::FrameFollower {
+    explicit ManagerFrame(QWidget* window) : FrameFollower(window) { latest = this; }
     ~ManagerFrame() override { latest = nullptr; }
     QMargins margins() const override { return frame; }
     bool known() const override { return isKnown; }
@@ -123,10 +123,10 @@ struct ManagerFrame : kelvo::FrameExtents {
 struct LateFrame : testing::Test {
     void SetUp() override {
         kelvo::StandInFonts::install();
-        TForm::setFrameFollower([](QWidget* w) { return new ManagerFrame(w); });
+        TForm::setFollowerMaker([](QWidget* w) { return new ManagerFrame(w); });
     }
     void TearDown() override {
-        TForm::setFrameFollower({});
+        TForm::setFollowerMaker({});
         ManagerFrame::answerLater = false;
         ManagerFrame::predictNext.reset();
     }
@@ -240,15 +240,15 @@ struct WindowsLaunch : kelvo::test::NamedRow {
 struct WindowsFrame : testing::TestWithParam<WindowsLaunch> {
     void SetUp() override {
         kelvo::StandInFonts::install();
-        TForm::setFrameFollower([this](QWidget* w) {
+        TForm::setFollowerMaker([this](QWidget* w) {
             auto calls = std::make_unique<kelvo::test::WindowsTen>(GetParam().ppi, w);
             system = calls.get();
             system->invisible -= GetParam().invisibleLess;
-            follower = new kelvo::DrawnFrameExtents(w, std::move(calls));
+            follower = new kelvo::DrawnFrameFollower(w, std::move(calls));
             return follower;
         });
     }
-    void TearDown() override { TForm::setFrameFollower({}); }
+    void TearDown() override { TForm::setFollowerMaker({}); }
     // Every control inside the client area, the outer width drawn the design's: But2's right
     // edge and its 10 px margin, and the drawn frame's sides.
     static void expectNothingCut(const TForm1& window, int drawnSides) {
@@ -265,7 +265,7 @@ struct WindowsFrame : testing::TestWithParam<WindowsLaunch> {
         }
     }
     kelvo::test::WindowsTen* system = nullptr;
-    kelvo::DrawnFrameExtents* follower = nullptr;
+    kelvo::DrawnFrameFollower* follower = nullptr;
 };
 
 TEST_P(WindowsFrame, TheFirstPaintIsAtTheLockedSizeWithNothingCut) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/main.h"
-#include "platform/windowsystem/standinfonts.h"
 #include "tests/support/outerframe.h"
+#include "toolkit/windowsystem/standinfonts.h"
 #include "ui_main.h"
 
 // FormLoader fitting the window's design, made at 120 pixels per inch, to other screens.

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "app/main.h"
-#include "platform/components/beep.h"
-#include "platform/components/hint.h"
-#include "platform/components/sizeconstraints.h"
 #include "tests/support/formfields.h"
 #include "tests/support/outerframe.h"
 #include "tests/support/pictures.h"
 #include "tests/support/qtvalues.h"
 #include "tests/support/shownwindow.h"
+#include "toolkit/form/sizeconstraints.h"
+#include "toolkit/widgets/beep.h"
+#include "toolkit/widgets/hint.h"
 #include "ui_main.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QTest>
 
-#include "platform/components/alignment.h"
 #include "tests/support/namedrow.h"
 #include "tests/support/tiles.h"
+#include "toolkit/widgets/alignment.h"
 
 namespace {
 

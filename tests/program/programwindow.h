@@ -9,10 +9,10 @@
 #include <random>
 
 #include "app/main.h"
-#include "platform/components/beep.h"
-#include "platform/components/lmdspeedbutton.h"
-#include "platform/components/rxspinedit.h"
 #include "tests/program/referencerules.h"
+#include "toolkit/widgets/beep.h"
+#include "toolkit/widgets/lmdspeedbutton.h"
+#include "toolkit/widgets/rxspinedit.h"
 
 namespace kelvo::test {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/main.h"
-#include "platform/accessible/accessibleinterfaces.h"
-#include "platform/components/applicationfont.h"
-#include "platform/windowsystem/standinfonts.h"
+#include "toolkit/accessible/accessibleinterfaces.h"
+#include "toolkit/form/applicationfont.h"
+#include "toolkit/windowsystem/standinfonts.h"
 
 namespace kelvo::test {
 

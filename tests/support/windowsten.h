@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/windowsystem/windows/win32window.h"
+#include "toolkit/windowsystem/windows/win32window.h"
 
 namespace kelvo::test {
 

@@ -32,7 +32,7 @@ LAYOUT_TOLERANCE = 0.09
 # A copy of the window moved by this many pixels must fail the comparison.
 SHIFT = 2
 # The design's faces, and the stand-ins for them in the order the program asks for them
-# (platform/windowsystem/windows/standinfonts.cpp); without the design's faces and wine's own only
+# (toolkit/windowsystem/windows/standinfonts.cpp); without the design's faces and wine's own only
 # the system's Liberation Sans is left to draw.
 DESIGN_FACES = ["MS Sans Serif", "Arial"]
 STAND_INS = ["Microsoft Sans Serif", "Liberation Sans", "Tahoma"]

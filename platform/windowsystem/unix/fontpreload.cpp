@@ -1,9 +1,0 @@
-#include "platform/windowsystem/fontpreload.h"
-
-#include <fontconfig/fontconfig.h>
-
-namespace kelvo {
-
-FontPreload::FontPreload() : thread_([] { FcInit(); }) {}
-
-}  // namespace kelvo
