@@ -5,6 +5,8 @@
 set -euo pipefail
 # shellcheck source=scripts/common.sh
 source "$(dirname "$0")/../scripts/common.sh"
+# The tools' output is read below: in Russian readelf's, and so hardening-check's, reads otherwise.
+export LC_ALL=C.UTF-8 LANGUAGE=
 build=$1 id=$2 design_icon=$3
 sizes=("${@:4}")
 [ ${#sizes[@]} -gt 0 ] || die "no icon sizes given"
