@@ -278,8 +278,12 @@ void TForm::setVisible(bool visible) {
     if (visible && frame_ && !shown_ && !frame_->readyToMap()) {
         return;
     }
+    const bool first = visible && frame_ && !shown_;
+    if (first) {
+        frame_->mapAsking();
+    }
     QWidget::setVisible(visible);
-    if (visible && frame_) {
+    if (first) {
         frame_->mapAsked();
     }
 }

@@ -28,7 +28,8 @@ public:
     // Whether the window may be mapped now: the manager has been asked about the frame and has
     // answered, or will not.
     virtual bool readyToMap() const { return true; }
-    // Qt has just asked for the window's map.
+    // Qt is about to ask for the window's first map, and has just asked for it.
+    virtual void mapAsking() {}
     virtual void mapAsked() {}
     // The client's place and size as the manager last reported them.
     virtual QRect reported() const;

@@ -227,12 +227,33 @@ void X11FrameFollower::answerHandled() {
         this, [this] { emit readyToMapChanged(); }, Qt::QueuedConnection);
 }
 
-void X11FrameFollower::mapAsked() {
-    if (!connection_ || !centreAsked_) {
-        return;
+void X11FrameFollower::mapAsking() {
+    // The manager must read the centre gravity with the map, and Qt writes its own gravity with
+    // the map request: the server is held for other clients until both are in (a fluxbox that
+    // read the hints in between put the frame a title bar too high, and nothing moved it after).
+    if (connection_ && !known_ && predicted_) {
+        xcb_grab_server(connection_);
+        grabbed_ = true;
     }
-    // Qt writes its own gravity with the map request: the manager is to centre the frame on the
-    // client's centre, which holds whatever height its title bar turns out to have.
+}
+
+void X11FrameFollower::mapAsked() {
+    if (connection_ && centreAsked_) {
+        centreAsked_ = false;
+        writeCentreGravity();
+    }
+    if (grabbed_) {
+        grabbed_ = false;
+        xcb_ungrab_server(connection_);
+    }
+    if (connection_) {
+        xcb_flush(connection_);
+    }
+}
+
+void X11FrameFollower::writeCentreGravity() {
+    // The manager is to centre the frame on the client's centre, which holds whatever height its
+    // title bar turns out to have.
     const auto r =
         reply(connection_, xcb_get_property(connection_, 0, window_, XCB_ATOM_WM_NORMAL_HINTS,
                                             XCB_ATOM_WM_SIZE_HINTS, 0, kHintWords));
@@ -245,7 +266,6 @@ void X11FrameFollower::mapAsked() {
     hints[kHintWords - 1] = XCB_GRAVITY_CENTER;
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, kHintWords, hints.data());
-    xcb_flush(connection_);
 }
 
 void X11FrameFollower::setBorder(uint32_t width) {

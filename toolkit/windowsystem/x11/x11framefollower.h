@@ -29,6 +29,7 @@ public:
     bool known() const override { return known_; }
     std::optional<QMargins> predicted() const override { return predicted_; }
     bool readyToMap() const override { return !awaiting_; }
+    void mapAsking() override;
     void mapAsked() override;
     bool waitedOut() const override { return waitedOut_; }
     QRect reported() const override { return reported_; }
@@ -61,6 +62,7 @@ public:
 private:
     bool readExtents();
     void answerHandled();
+    void writeCentreGravity();
     std::optional<QMargins> predictFromScreen() const;
     void setBorder(uint32_t width);
     uint32_t findWrapper() const;
@@ -90,6 +92,7 @@ private:
     bool awaiting_ = false;     // the map waits for the manager to handle the frame request
     QRect beforeMark_;          // the window's geometry before the border marked the request
     bool centreAsked_ = false;  // placed by the frame predicted: the manager is to centre it
+    bool grabbed_ = false;      // the server held for the map and the gravity to come as one
     std::optional<QMargins> predicted_;
     bool framePlaced_ = false;            // mapped asking for its frame's place
     std::optional<QRect> pending_;        // a place asked for before the manager took the window
